@@ -1,0 +1,22 @@
+#include "engine/render/Sprite.h"
+
+namespace eng {
+
+float Sprite::GetFloat(std::string_view name) const {
+    for (auto& f : floats_)
+        if (f.name == name) return f.value;
+    return 0.0f;
+}
+
+void Sprite::SetFloat(std::string_view name, float value) {
+    for (auto& f : floats_)
+        if (f.name == name) {
+            f.value = value;
+            return;
+        }
+    floats_.push_back({std::string(name), value});
+}
+
+void Sprite::Fields(FieldTable&) {}
+
+}  // namespace eng

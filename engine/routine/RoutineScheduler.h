@@ -1,0 +1,59 @@
+#pragma once
+// Keeps the running routines of a world and resumes them at the routine step.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/GameTime.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Object.h"
+
+namespace eng {
+
+/// Names one started routine, for stopping it early.
+struct RoutineId {
+    uint64_t value = 0;
+    bool operator==(const RoutineId&) const = default;
+};
+
+class RoutineScheduler {
+public:
+    RoutineScheduler() = default;
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    /// Runs `routine` at once up to its first wait and keeps it if it is not over.
+    /// `owner` identifies the behaviour it belongs to.
+    RoutineId Start(Routine routine, ObjectId owner, const GameTime& now);
+    void Stop(RoutineId id);
+    void StopOwnedBy(ObjectId owner);
+    void StopAll();
+
+    /// Resumes each routine whose wait is over, at most once per frame.
+    void ResumeDue(const GameTime& now);
+
+    /// Routines still running (stopped ones are gone at once or after they suspend).
+    size_t Count() const;
+    bool IsRunning(RoutineId id) const;
+
+private:
+    struct Entry {
+        Routine::Handle root;
+        ObjectId owner;
+        uint64_t id = 0;
+        uint64_t lastFrame = 0;  ///< the frame it last ran in
+        bool dead = false;
+    };
+    /// Runs the routine's innermost part; false when the routine is over.
+    bool Run(Entry e, const GameTime& now);
+    void MarkDead(uint64_t id);
+    void Sweep();
+
+    std::vector<Entry> entries_;
+    uint64_t nextId_ = 1;
+    int running_ = 0;  ///< depth of Run calls in progress: destruction waits until none
+    bool needsSweep_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,140 @@
+#pragma once
+// The World owns every entity and runs the frame. The order of a frame lives
+// in World::Frame and nowhere else.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameTime.h"
+#include "engine/core/Random.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Template.h"
+
+namespace eng {
+
+class TweenSystem;
+
+/// Builds the named scene into the world; throws on a set-up error.
+using SceneLoader = std::function<void(World&, const std::string& name)>;
+
+class World {
+public:
+    explicit World(uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// Advances one rendered frame of `dt` real seconds (clamped to 1/3 s).
+    void Frame(float dt);
+
+    // Time and chance
+    const GameTime& Time() const { return time_; }
+    float TimeScale() const { return time_.timeScale; }
+    void SetTimeScale(float scale);
+    Random& Rng() { return rng_; }
+
+    // Entities
+    /// A new empty entity, active, at the origin, under `parent` if given.
+    Entity* CreateEntity(std::string name, Entity* parent = nullptr);
+    /// The first active entity with exactly this name, in creation order.
+    Entity* Find(std::string_view name) const;
+    /// Every active entity with this tag, in creation order.
+    std::vector<Entity*> FindWithTag(std::string_view tag) const;
+    /// Instantiates a template (under `parent` if given) and wakes it.
+    Entity* Instantiate(const Template& t, Entity* parent = nullptr);
+    /// Destroys `e` and its children at the end of this frame, or after
+    /// `delaySeconds` of game time.
+    void Destroy(Entity* e, float delaySeconds = 0);
+    /// The entity's root survives scene loads.
+    void KeepAcrossLoads(Entity* e);
+    size_t EntityCount() const;
+    /// Every live entity in creation order (for tools, reports and the renderer).
+    template <class Fn>
+    void ForEachEntity(Fn&& fn) const {
+        for (auto& e : entities_)
+            if (e) fn(*e);
+    }
+
+    /// Calls `op` on the active entity named `entity`; false if none answers.
+    bool SendMessage(std::string_view entity, std::string_view op, const MessageArg& arg = {});
+
+    // Scenes
+    void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+    /// Loads the scene at the start of the next frame. Throws std::invalid_argument
+    /// for a name that is not a plain scene name.
+    void LoadScene(std::string name);
+    /// Carries out a requested load now (the runner's first scene, tests).
+    void LoadPendingScene();
+    const std::string& SceneName() const { return sceneName_; }
+    /// A plain scene name: letters, digits, '_', '-', '.', no path, not empty, not "..".
+    static bool IsPlainSceneName(std::string_view name);
+
+    // Systems driven by the frame
+    RoutineScheduler& Routines() { return routines_; }
+    TweenSystem& Tweens() { return *tweens_; }
+
+private:
+    friend class Entity;
+    friend class Behaviour;
+    friend class Transform;
+    friend class CodeTemplate;
+
+    struct HookList {
+        std::vector<Behaviour*> items;  ///< sorted by creation order; nulls are removed ones
+        std::vector<Behaviour*> pending;
+        bool iterating = false;
+        bool dirty = false;
+        void Add(Behaviour* b);
+        void Remove(Behaviour* b);
+        void Settle();
+    };
+
+    template <class Fn>
+    void RunHook(HookList& list, Fn&& fn);
+    void RunStartPoint();
+    void DestroyDue();
+    void DestroyNow(Entity* e);
+    void UnloadScene();
+    void CompactEntities();
+
+    // Building: entities made while building are woken together afterwards.
+    void BeginBuild();
+    void EndBuild();
+    void Wake(Entity& e);
+    void WakeBehaviour(Behaviour& b);
+    void OnActivated(Entity& e);
+    void OnDeactivated(Entity& e);
+    void Attached(Entity& e, Behaviour& b);
+
+    GameTime time_;
+    Random rng_;
+    double fixedAccumulator_ = 0;
+
+    std::vector<std::unique_ptr<Entity>> entities_;  ///< creation order; nulls until compacted
+    bool entitiesDirty_ = false;
+    uint64_t nextOrder_ = 1;
+    int buildDepth_ = 0;
+    std::vector<Entity*> building_;
+
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<Behaviour*>* startingBatch_ = nullptr;  ///< the batch being started, for safe removal
+    HookList fixedUpdate_, update_, lateUpdate_;
+    std::vector<Entity*> destroyQueue_;
+
+    RoutineScheduler routines_;
+    std::unique_ptr<TweenSystem> tweens_;
+
+    SceneLoader sceneLoader_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool hasPendingScene_ = false;
+};
+
+}  // namespace eng
