@@ -47,8 +47,12 @@ void ParseSegment(const std::vector<std::string_view>& words, int& frames, Input
         const std::size_t eq = word.find('=');
         if (eq == std::string_view::npos) {
             bool known = false;
-            for (const KeyName& k : kKeyNames)
-                if (word == k.token) state.Hold(k.key), known = true;
+            for (const KeyName& k : kKeyNames) {
+                if (word == k.token) {
+                    state.Hold(k.key);
+                    known = true;
+                }
+            }
             if (!known) fail("unknown token " + Quote(word));
             continue;
         }

@@ -10,6 +10,7 @@ namespace eng {
 namespace {
 constexpr double kStepSlack = 1e-7;  // so that 6 frames of 1/60 s make 5 fixed steps, not 4
 constexpr double kTimeSlack = 1e-6;
+constexpr double kFixedStep = 0.02;  // GameTime::kFixedDelta, exact
 }  // namespace
 
 World::World(uint64_t seed) : rng_(seed), tweens_(std::make_unique<TweenSystem>()) {}
@@ -37,24 +38,25 @@ World::~World() {
 //   9. destruction of entities whose time has come
 // Rendering and UI input happen outside, after the frame.
 // ---------------------------------------------------------------------------
-void World::Frame(float dt) {
-    dt = std::clamp(dt, 0.0f, GameTime::kMaxFrameDelta);
+void World::Frame(double dt) {
+    dt = std::clamp(dt, 0.0, static_cast<double>(GameTime::kMaxFrameDelta));
     time_.frameCount += 1;
-    time_.unscaledDeltaTime = dt;
+    time_.unscaledDeltaTime = static_cast<float>(dt);
     time_.unscaledTime += dt;
-    const float scaled = dt * time_.timeScale;
-    time_.time += scaled;
+    const double scaledExact = dt * time_.timeScale;
+    const float scaled = static_cast<float>(scaledExact);
+    time_.time += scaledExact;
 
     LoadPendingScene();  // 1
     RunStartPoint();     // 2
 
-    fixedAccumulator_ += scaled;  // 3
-    while (fixedAccumulator_ + kStepSlack >= GameTime::kFixedDelta) {
+    fixedAccumulator_ += scaledExact;  // 3
+    while (fixedAccumulator_ + kStepSlack >= kFixedStep) {
         RunStartPoint();
         time_.deltaTime = GameTime::kFixedDelta;
         RunHook(fixedUpdate_, [](Behaviour& b) { b.FixedUpdate(); });
         time_.fixedStepCount += 1;
-        fixedAccumulator_ -= GameTime::kFixedDelta;
+        fixedAccumulator_ -= kFixedStep;
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
     time_.deltaTime = scaled;

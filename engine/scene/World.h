@@ -32,7 +32,7 @@ public:
     World& operator=(const World&) = delete;
 
     /// Advances one rendered frame of `dt` real seconds (clamped to 1/3 s).
-    void Frame(float dt);
+    void Frame(double dt);
 
     // Time and chance
     const GameTime& Time() const { return time_; }

@@ -1,0 +1,320 @@
+#include "engine/scene/World.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/engine/scene/TestBehaviours.h"
+
+using eng::Behaviour;
+using eng::Entity;
+using eng::Ref;
+using eng::Vec3;
+using eng::World;
+using test::Log;
+using test::Probe;
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+
+struct WorldTest : ::testing::Test {
+    World world{1};
+    void SetUp() override { Log().clear(); }
+    Probe* MakeProbe(const std::string& name, const std::string& tag) {
+        Probe* p = world.CreateEntity(name)->Add<Probe>();
+        p->tag = tag;
+        return p;
+    }
+    std::vector<std::string> Only(const std::string& suffix) {
+        std::vector<std::string> out;
+        for (auto& s : Log())
+            if (s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0)
+                out.push_back(s);
+        return out;
+    }
+};
+}  // namespace
+
+// A behaviour that only overrides Update must not be visited for FixedUpdate.
+class UpdateOnly : public Behaviour {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+TEST(HookMask, ListsOnlyOverriddenHooks) {
+    EXPECT_EQ(eng::HookMaskOf<UpdateOnly>(), eng::kHookUpdate);
+    EXPECT_EQ(eng::HookMaskOf<Probe>(), eng::kHookUpdate | eng::kHookFixedUpdate | eng::kHookLateUpdate);
+}
+
+TEST_F(WorldTest, FrameRunsPhasesInOrder) {
+    // A routine and a timed destruction show steps 5 and 9 next to the hooks.
+    struct Stepper : Probe {
+        eng::Routine Loop() {
+            for (;;) {
+                co_await eng::NextFrame();
+                Log().push_back("routine");
+            }
+        }
+        void Start() override {
+            Probe::Start();
+            StartRoutine(Loop());
+        }
+    };
+    auto* s = world.CreateEntity("s")->Add<Stepper>();
+    s->tag = "s";
+    Log().clear();
+    world.Frame(kFrame);  // 1/60: no fixed step yet, Start runs
+    world.Frame(kFrame);  // 2/60: one fixed step
+    std::vector<std::string> want = {"s.Start", "s.Update", "s.LateUpdate", "s.FixedUpdate", "s.Update",
+                                     "routine", "s.LateUpdate"};
+    EXPECT_EQ(Log(), want);
+}
+
+TEST_F(WorldTest, FixedStepsFollowScaledTime) {
+    auto* p = MakeProbe("a", "a");
+    (void)p;
+    for (int i = 0; i < 60; ++i) world.Frame(kFrame);
+    EXPECT_EQ(world.Time().fixedStepCount, 50u);  // 0.02 s steps in one second
+    EXPECT_NEAR(world.Time().time, 1.0, 1e-9);
+
+    world.SetTimeScale(0);
+    Log().clear();
+    for (int i = 0; i < 30; ++i) world.Frame(kFrame);
+    EXPECT_EQ(world.Time().fixedStepCount, 50u);
+    EXPECT_TRUE(Only(".FixedUpdate").empty());
+    EXPECT_EQ(Only(".Update").size(), 30u);  // frames go on at time scale 0
+    EXPECT_NEAR(world.Time().time, 1.0, 1e-9);
+}
+
+TEST_F(WorldTest, FrameDeltaIsClamped) {
+    world.Frame(5.0f);
+    EXPECT_NEAR(world.Time().time, 1.0 / 3.0, 1e-6);
+}
+
+TEST_F(WorldTest, EveryBehaviourOfABuildWakesBeforeAnyStarts) {
+    eng::CodeTemplate two("pair", [](World& w, Entity& root) {
+        root.Add<Probe>()->tag = "a";
+        w.CreateEntity("child", &root)->Add<Probe>()->tag = "b";
+    });
+    world.Instantiate(two);
+    std::vector<std::string> want = {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"};
+    EXPECT_EQ(Log(), want);
+    world.Frame(kFrame);
+    EXPECT_EQ(Log()[4], "a.Start");
+    EXPECT_EQ(Log()[5], "b.Start");
+}
+
+TEST_F(WorldTest, BehaviourMadeDuringStartStartsAtNextStartPoint) {
+    struct Spawner : Probe {
+        void Start() override {
+            Probe::Start();
+            entity().world().CreateEntity("late")->Add<Probe>()->tag = "late";
+        }
+    };
+    world.CreateEntity("s")->Add<Spawner>()->tag = "s";
+    world.Frame(kFrame);  // s starts; "late" wakes but has not started, so it does not update
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "late.Update"), 0);
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "late.Start"), 0);
+    world.Frame(kFrame);  // started before the fixed step of this frame
+    auto start = std::find(Log().begin(), Log().end(), "late.Start");
+    auto fixed = std::find(Log().begin(), Log().end(), "late.FixedUpdate");
+    ASSERT_NE(start, Log().end());
+    ASSERT_NE(fixed, Log().end());
+    EXPECT_LT(start, fixed);
+}
+
+TEST_F(WorldTest, InactiveEntityWakesWhenActivated) {
+    eng::CodeTemplate t("t", [](World&, Entity& root) {
+        root.Add<Probe>()->tag = "x";
+        root.SetActive(false);
+    });
+    Entity* e = world.Instantiate(t);
+    world.Frame(kFrame);
+    EXPECT_TRUE(Log().empty());
+    e->SetActive(true);
+    world.Frame(kFrame);
+    std::vector<std::string> want = {"x.Awake", "x.OnEnable", "x.Start", "x.FixedUpdate", "x.Update", "x.LateUpdate"};
+    EXPECT_EQ(Log(), want);
+    Log().clear();
+    e->SetActive(false);
+    world.Frame(kFrame);
+    EXPECT_EQ(Log(), std::vector<std::string>{"x.OnDisable"});
+}
+
+TEST_F(WorldTest, DeactivatingAParentDisablesChildren) {
+    Entity* parent = world.CreateEntity("parent");
+    Entity* child = world.CreateEntity("child", parent);
+    child->Add<Probe>()->tag = "c";
+    Log().clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_EQ(world.Find("child"), nullptr);
+    parent->SetActive(true);
+    EXPECT_EQ(world.Find("child"), child);
+    std::vector<std::string> want = {"c.OnDisable", "c.OnEnable"};
+    EXPECT_EQ(Log(), want);
+}
+
+TEST_F(WorldTest, RefComparesEqualToNoneAfterDestruction) {
+    Probe* p = MakeProbe("victim", "v");
+    Ref<Entity> e = &p->entity();
+    Ref<Probe> b = p;
+    world.Destroy(&p->entity());
+    EXPECT_TRUE(e);  // destruction happens at the end of the frame
+    world.Frame(kFrame);
+    EXPECT_TRUE(e == nullptr);
+    EXPECT_TRUE(b == nullptr);
+    EXPECT_EQ(e.Get(), nullptr);
+    EXPECT_EQ(world.Find("victim"), nullptr);
+    EXPECT_EQ(Only(".OnDestroy").size(), 1u);
+}
+
+TEST_F(WorldTest, RefToReusedSlotStaysNone) {
+    Ref<Entity> old = world.CreateEntity("a");
+    world.Destroy(old.Get());
+    world.Frame(kFrame);
+    for (int i = 0; i < 10; ++i) world.CreateEntity("b");
+    EXPECT_TRUE(old == nullptr);
+}
+
+TEST_F(WorldTest, DestroyAfterDelayUsesGameTime) {
+    Ref<Entity> e = world.CreateEntity("fx");
+    world.Destroy(e.Get(), 0.5f);
+    for (int i = 0; i < 29; ++i) world.Frame(kFrame);
+    EXPECT_TRUE(e);
+    world.SetTimeScale(0);
+    for (int i = 0; i < 100; ++i) world.Frame(kFrame);
+    EXPECT_TRUE(e);  // paused time does not count
+    world.SetTimeScale(1);
+    world.Frame(kFrame);
+    EXPECT_FALSE(e);
+}
+
+TEST_F(WorldTest, DestroyTakesChildrenAlong) {
+    Entity* root = world.CreateEntity("root");
+    Ref<Entity> child = world.CreateEntity("child", root);
+    Ref<Entity> grandchild = world.CreateEntity("grandchild", child.Get());
+    world.Destroy(root);
+    world.Frame(kFrame);
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(grandchild);
+    EXPECT_EQ(world.EntityCount(), 0u);
+}
+
+TEST_F(WorldTest, DestroyingAChildDetachesItFromItsParent) {
+    Entity* root = world.CreateEntity("root");
+    Entity* a = world.CreateEntity("a", root);
+    world.CreateEntity("b", root);
+    world.Destroy(a);
+    world.Frame(kFrame);
+    ASSERT_EQ(root->transform().ChildCount(), 1);
+    EXPECT_EQ(root->transform().Child(0)->Name(), "b");
+    EXPECT_EQ(root->transform().Child(1), nullptr);
+}
+
+TEST_F(WorldTest, FindIsExactAndSkipsInactive) {
+    Entity* a = world.CreateEntity("Player");
+    world.CreateEntity("PlayerShadow");
+    EXPECT_EQ(world.Find("Player"), a);
+    EXPECT_EQ(world.Find("Play"), nullptr);
+    a->SetActive(false);
+    EXPECT_EQ(world.Find("Player"), nullptr);
+    Entity* tagged = world.CreateEntity("t");
+    tagged->SetTag("Player");
+    EXPECT_EQ(world.FindWithTag("Player"), std::vector<Entity*>{tagged});
+}
+
+TEST_F(WorldTest, InstantiateUnderParentKeepsTemplateName) {
+    eng::CodeTemplate t("盾", [](World&, Entity& root) { root.transform().SetLocalPosition({1, 2, 0}); });
+    Entity* fighter = world.CreateEntity("fighter");
+    fighter->transform().SetPosition({10, 0, 0});
+    Entity* fx = world.Instantiate(t, fighter);
+    EXPECT_EQ(fx->Name(), "盾");
+    EXPECT_EQ(fx->transform().Parent(), fighter);
+    EXPECT_EQ(fighter->transform().Child(0), fx);
+    EXPECT_EQ(fx->transform().Position(), (Vec3{11, 2, 0}));
+}
+
+TEST_F(WorldTest, SceneLoadTakesEffectAfterTheCurrentFrame) {
+    std::vector<std::string> loaded;
+    world.SetSceneLoader([&](World& w, const std::string& name) {
+        loaded.push_back(name);
+        w.CreateEntity("from-" + name)->Add<Probe>()->tag = name;
+    });
+    Entity* keeper = world.CreateEntity("keeper");
+    world.KeepAcrossLoads(keeper);
+    Ref<Entity> doomed = world.CreateEntity("doomed");
+    world.LoadScene("Stage1");
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_TRUE(doomed);
+    world.Frame(kFrame);
+    EXPECT_EQ(loaded, std::vector<std::string>{"Stage1"});
+    EXPECT_EQ(world.SceneName(), "Stage1");
+    EXPECT_FALSE(doomed);
+    EXPECT_EQ(world.Find("keeper"), keeper);
+    EXPECT_NE(world.Find("from-Stage1"), nullptr);
+    // The new scene's behaviours started in the same frame.
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "Stage1.Start"), Log().end());
+}
+
+TEST_F(WorldTest, SceneNamesMustBePlain) {
+    for (const char* bad : {"", "..", "../etc/passwd", "a/b", "/abs", "a\\b", "x..y", "c:"})
+        EXPECT_THROW(world.LoadScene(bad), std::invalid_argument) << bad;
+    for (const char* good : {"Stage1", "StartPage", "Test_World-2"}) EXPECT_NO_THROW(world.LoadScene(good)) << good;
+}
+
+TEST_F(WorldTest, DestroyDuringIterationIsSafe) {
+    struct Killer : Behaviour {
+        Ref<Entity> target;
+        void Update() override {
+            if (target) entity().world().Destroy(target.Get());
+            entity().world().CreateEntity("spawned")->Add<UpdateOnly>();
+        }
+    };
+    auto* victim = world.CreateEntity("victim")->Add<UpdateOnly>();
+    auto* k = world.CreateEntity("killer")->Add<Killer>();
+    k->target = &victim->entity();
+    for (int i = 0; i < 5; ++i) world.Frame(kFrame);
+    EXPECT_EQ(world.Find("victim"), nullptr);
+}
+
+// Message table: the four argument kinds.
+class Receiver : public Behaviour {
+public:
+    std::vector<std::string> got;
+    void Ping() { got.push_back("ping"); }
+    void Damage(float f) { got.push_back("f" + std::to_string(static_cast<int>(f * 10))); }
+    void Count(int i) { got.push_back("i" + std::to_string(i)); }
+    void Say(const std::string& s) { got.push_back("s" + s); }
+    void Messages(eng::MessageTable& t) override {
+        t.On("Ping", &Receiver::Ping);
+        t.On("Damage", &Receiver::Damage);
+        t.On("Count", &Receiver::Count);
+        t.On("Say", &Receiver::Say);
+    }
+};
+
+TEST_F(WorldTest, CallByNameWithEachArgumentKind) {
+    Entity* e = world.CreateEntity("ADManager");
+    auto* r = e->Add<Receiver>();
+    EXPECT_TRUE(world.SendMessage("ADManager", "Ping"));
+    EXPECT_TRUE(e->SendMessage("Damage", 2.5f));
+    EXPECT_TRUE(e->SendMessage("Count", 3));
+    EXPECT_TRUE(e->SendMessage("Say", std::string("封印")));
+    EXPECT_TRUE(e->SendMessage("Damage", 4));  // ints convert
+    EXPECT_FALSE(e->SendMessage("Missing"));
+    EXPECT_FALSE(world.SendMessage("Nobody", "Ping"));
+    std::vector<std::string> want = {"ping", "f25", "i3", "s封印", "f40"};
+    EXPECT_EQ(r->got, want);
+}
+
+TEST_F(WorldTest, InvokeCallsAfterGameSeconds) {
+    auto* r = world.CreateEntity("r")->Add<Receiver>();
+    r->Invoke("Ping", 0.5f);
+    for (int i = 0; i < 29; ++i) world.Frame(kFrame);
+    EXPECT_TRUE(r->got.empty());
+    world.Frame(kFrame);
+    EXPECT_EQ(r->got, std::vector<std::string>{"ping"});
+}
