@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace eng {
@@ -13,7 +15,11 @@ constexpr double kTimeSlack = 1e-6;
 constexpr double kFixedStep = 0.02;  // GameTime::kFixedDelta, exact
 }  // namespace
 
-World::World(uint64_t seed) : rng_(seed), tweens_(std::make_unique<TweenSystem>()) {}
+World::World(uint64_t seed)
+    : rng_(seed),
+      tweens_(std::make_unique<TweenSystem>()),
+      physics_(std::make_unique<PhysicsWorld>(*this)),
+      animators_(std::make_unique<AnimatorSystem>(*this)) {}
 
 World::~World() {
     routines_.StopAll();
@@ -55,6 +61,7 @@ void World::Frame(double dt) {
         RunStartPoint();
         time_.deltaTime = GameTime::kFixedDelta;
         RunHook(fixedUpdate_, [](Behaviour& b) { b.FixedUpdate(); });
+        physics_->Step(GameTime::kFixedDelta);
         time_.fixedStepCount += 1;
         fixedAccumulator_ -= kFixedStep;
     }
@@ -63,6 +70,7 @@ void World::Frame(double dt) {
 
     RunHook(update_, [](Behaviour& b) { b.Update(); });  // 4
     routines_.ResumeDue(time_);                          // 5
+    animators_->Advance(scaled);                         // 6
     tweens_->Advance(scaled);                            // 7
     RunHook(lateUpdate_, [](Behaviour& b) { b.LateUpdate(); });  // 8
     DestroyDue();                                                // 9

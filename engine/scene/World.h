@@ -20,6 +20,8 @@
 namespace eng {
 
 class TweenSystem;
+class PhysicsWorld;
+class AnimatorSystem;
 
 /// Builds the named scene into the world; throws on a set-up error.
 using SceneLoader = std::function<void(World&, const std::string& name)>;
@@ -79,6 +81,8 @@ public:
     // Systems driven by the frame
     RoutineScheduler& Routines() { return routines_; }
     TweenSystem& Tweens() { return *tweens_; }
+    PhysicsWorld& Physics() { return *physics_; }
+    AnimatorSystem& Animators() { return *animators_; }
 
 private:
     friend class Entity;
@@ -130,6 +134,8 @@ private:
 
     RoutineScheduler routines_;
     std::unique_ptr<TweenSystem> tweens_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<AnimatorSystem> animators_;
 
     SceneLoader sceneLoader_;
     std::string sceneName_;
