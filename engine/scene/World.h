@@ -11,11 +11,14 @@
 
 #include "engine/core/GameTime.h"
 #include "engine/core/Random.h"
+#include "engine/host/HostBridge.h"
+#include "engine/input/Input.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
+#include "engine/store/SettingStore.h"
 
 namespace eng {
 
@@ -78,6 +81,11 @@ public:
     /// A plain scene name: letters, digits, '_', '-', '.', no path, not empty, not "..".
     static bool IsPlainSceneName(std::string_view name);
 
+    // Services the game reaches through its world; the app configures them.
+    Input& Inputs() { return input_; }
+    SettingStore& Settings() { return settings_; }
+    HostBridge& Bridge() { return bridge_; }
+
     // Systems driven by the frame
     RoutineScheduler& Routines() { return routines_; }
     TweenSystem& Tweens() { return *tweens_; }
@@ -131,6 +139,10 @@ private:
     std::vector<Behaviour*>* startingBatch_ = nullptr;  ///< the batch being started, for safe removal
     HookList fixedUpdate_, update_, lateUpdate_;
     std::vector<Entity*> destroyQueue_;
+
+    Input input_;
+    SettingStore settings_;
+    HostBridge bridge_;
 
     RoutineScheduler routines_;
     std::unique_ptr<TweenSystem> tweens_;

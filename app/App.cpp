@@ -1,0 +1,98 @@
+#include "app/App.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/Report.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+// A headless run with neither --frames nor --input stops after a minute of play.
+constexpr int kDefaultHeadlessFrames = 3600;
+
+fs::path DataFolder(const Options& o) {
+    if (o.dataDir) return *o.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "brawlstreet";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/brawlstreet";
+    return fs::current_path() / ".brawlstreet";
+}
+}  // namespace
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() = default;
+
+void App::Init() {
+    world_ = std::make_unique<eng::World>(options_.seed);
+
+    const fs::path data = DataFolder(options_);
+    std::error_code ec;
+    fs::create_directories(data, ec);  // an unwritable folder only means settings are not kept
+    world_->Settings() = eng::SettingStore(data / "settings.json");
+    world_->Settings().Load();
+
+    if (options_.inputFile) {
+        try {
+            script_ = eng::ScriptedInput::LoadFile(*options_.inputFile);
+        } catch (const std::exception& e) {
+            throw RunError(e.what());
+        }
+        world_->Inputs().AddSource(&*script_);
+    }
+
+    if (options_.frames)
+        frameLimit_ = *options_.frames;
+    else if (script_)
+        frameLimit_ = script_->TotalFrames();
+    else if (options_.headless)
+        frameLimit_ = kDefaultHeadlessFrames;
+
+    if (options_.scene) {
+        world_->SetSceneLoader([](eng::World&, const std::string& name) {
+            throw RunError("no scene named '" + name + "'");
+        });
+        world_->LoadScene(*options_.scene);
+        world_->LoadPendingScene();
+    }
+}
+
+bool App::Step() {
+    if (frameLimit_ > 0 && framesRun_ >= frameLimit_) return false;
+    world_->Inputs().BeginFrame();
+    FeedScriptEvents();
+    for (auto& m : world_->Bridge().TakeMessages()) world_->SendMessage(m.entity, m.operation);
+    world_->Frame(kHeadlessFrame);
+    world_->Bridge().Update(static_cast<float>(kHeadlessFrame));
+    ++framesRun_;
+    return true;
+}
+
+void App::FeedScriptEvents() {
+    const eng::InputFrame& f = world_->Inputs().Frame();
+    for (const std::string& call : f.hostCalls) {
+        const auto dot = call.rfind('.');
+        world_->Bridge().SendMessage(call.substr(0, dot), call.substr(dot + 1));
+    }
+    if (!f.clicks.empty()) {
+        const std::string where = script_ ? (*options_.inputFile + ":" + std::to_string(script_->CurrentLine()) +
+                                             ", frame " + std::to_string(framesRun_ + 1))
+                                          : std::string("frame ") + std::to_string(framesRun_ + 1);
+        throw RunError(where + ": no active button named '" + f.clicks.front() + "'");
+    }
+}
+
+void App::Shutdown() {
+    if (!world_) return;
+    world_->Settings().Save();
+    if (options_.reportFile) WriteReport();
+}
+
+void App::WriteReport() const {
+    const std::string text = BuildReport(*world_, framesRun_);
+    std::ofstream out(*options_.reportFile, std::ios::binary | std::ios::trunc);
+    out << text << '\n';
+    if (!out) throw RunError("cannot write the report to '" + *options_.reportFile + "'");
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The application around the world: content, services, the frame loop and
+// the end-of-run report. main() drives it; tests drive it too.
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/scene/World.h"
+
+/// A failure of the run the user caused (bad script click, bad content); exit status 2.
+struct RunError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class App {
+public:
+    explicit App(Options options);
+    ~App();
+
+    /// Sets up content and services and loads the first scene. Throws on set-up errors.
+    void Init();
+    /// Runs one frame; false once the run is over.
+    bool Step();
+    /// Writes the report, saves settings.
+    void Shutdown();
+
+    eng::World& World() { return *world_; }
+    int FramesRun() const { return framesRun_; }
+
+private:
+    void FeedScriptEvents();
+    void WriteReport() const;
+
+    Options options_;
+    std::unique_ptr<eng::World> world_;
+    std::optional<eng::ScriptedInput> script_;
+    int framesRun_ = 0;
+    int frameLimit_ = 0;  ///< 0: none
+};

@@ -1,0 +1,55 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace {
+
+template <class T>
+T ParseNumber(const std::string& flag, const std::string& text, T min) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min)
+        throw UsageError(flag + ": expected a whole number" + (min > 0 ? " above 0" : "") + ", got '" + text + "'");
+    return value;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: brawlstreet [--headless] [--scene NAME] [--frames N] [--seed N] [--data DIR]\n"
+           "                   [--input FILE] [--report FILE]\n"
+           "  --headless     run without a window or audio device\n"
+           "  --scene NAME   first scene (default StartPage)\n"
+           "  --frames N     run N frames of 1/60 s, then exit\n"
+           "  --seed N       seed of the game's random numbers (default 1)\n"
+           "  --data DIR     folder of the setting store\n"
+           "  --input FILE   scripted input, one segment a line: COUNT [h=F] [v=F] [shift] [j] [k] [l] [esc]\n"
+           "                 [click=ENTITY] [host=ENTITY.OPERATION]\n"
+           "  --report FILE  write a JSON summary at exit\n";
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError(a + ": missing value");
+            return args[++i];
+        };
+        auto text = [&]() -> std::string {
+            const std::string& v = value();
+            if (v.empty()) throw UsageError(a + ": empty value");
+            return v;
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--scene") o.scene = text();
+        else if (a == "--frames") o.frames = ParseNumber<int>(a, value(), 1);
+        else if (a == "--seed") o.seed = ParseNumber<uint64_t>(a, value(), 0);
+        else if (a == "--data") o.dataDir = text();
+        else if (a == "--input") o.inputFile = text();
+        else if (a == "--report") o.reportFile = text();
+        else throw UsageError("unknown flag '" + a + "'");
+    }
+    return o;
+}

@@ -1,0 +1,28 @@
+#include "app/Report.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/World.h"
+
+namespace {
+// Game time is a sum of frame times; six decimals keep 120 frames at "2.0".
+double Rounded(double v) { return std::round(v * 1e6) / 1e6; }
+}  // namespace
+
+std::string BuildReport(eng::World& world, int frames) {
+    nlohmann::json r;
+    r["frames"] = frames;
+    r["gameTime"] = Rounded(world.Time().time);
+    r["timeScale"] = world.TimeScale();
+    r["scene"] = world.SceneName();
+    nlohmann::json store = nlohmann::json::object();
+    for (const char* key : {"MaxHealth", "PlayerPower", "NormAttackRange"}) {
+        if (!world.Settings().HasKey(key)) continue;
+        store[key] = world.Settings().GetFloat(key);
+    }
+    r["store"] = store;
+    r["player"] = nullptr;
+    r["screen"] = "none";
+    return r.dump(2);
+}

@@ -1,0 +1,108 @@
+// The headless runner as a user calls it: flags, exit status, report.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/Options.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string err;
+};
+
+class Runner : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("brawl-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    RunResult Exec(const std::string& args) {
+        const fs::path err = dir / "stderr.txt";
+        const std::string cmd = std::string(BRAWL_EXE) + " --headless --data '" + (dir / "data").string() + "' " +
+                                args + " 2>'" + err.string() + "' >/dev/null";
+        int rc = std::system(cmd.c_str());
+        std::ifstream in(err);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ss.str()};
+    }
+    nlohmann::json Report() {
+        std::ifstream in(dir / "r.json");
+        return nlohmann::json::parse(in);
+    }
+    std::string Path(const std::string& name) { return (dir / name).string(); }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+};
+
+}  // namespace
+
+TEST_F(Runner, FixedFramesReportFramesAndGameTime) {
+    RunResult r = Exec("--frames 120 --report " + Path("r.json"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto j = Report();
+    EXPECT_EQ(j["frames"], 120);
+    EXPECT_DOUBLE_EQ(j["gameTime"].get<double>(), 2.0);
+    EXPECT_TRUE(j["player"].is_null());
+    EXPECT_TRUE(j["store"].is_object());
+    EXPECT_TRUE(j["screen"].is_string());
+}
+
+TEST_F(Runner, ScriptLengthEndsTheRunWithoutFrames) {
+    Write("in.txt", "# walk, then stand\n30 h=1 shift\n\n10\n");
+    RunResult r = Exec("--input " + Path("in.txt") + " --report " + Path("r.json"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Report()["frames"], 40);
+}
+
+TEST_F(Runner, BadUsageExitsTwoWithAMessage) {
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"--bogus", "unknown flag"},
+        {"--frames", "missing value"},
+        {"--frames 0", "--frames"},
+        {"--frames ten", "--frames"},
+        {"--seed -1", "--seed"},
+        {"--input /nonexistent/script.txt", "script.txt"},
+    };
+    for (auto& c : cases) {
+        RunResult r = Exec(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    }
+}
+
+TEST_F(Runner, MalformedScriptLineIsNamed) {
+    Write("bad.txt", "10 h=1\n5 jump\n");
+    RunResult r = Exec("--input " + Path("bad.txt"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("bad.txt:2"), std::string::npos) << r.err;
+}
+
+TEST(Options, ParsesEveryFlag) {
+    Options o = ParseOptions({"--headless", "--scene", "Stage1", "--frames", "60", "--seed", "9", "--data", "d",
+                              "--input", "i.txt", "--report", "r.json"});
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scene, "Stage1");
+    EXPECT_EQ(o.frames, 60);
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_EQ(o.dataDir, "d");
+    EXPECT_EQ(o.inputFile, "i.txt");
+    EXPECT_EQ(o.reportFile, "r.json");
+}
