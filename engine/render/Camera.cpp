@@ -1,8 +1,21 @@
 #include "engine/render/Camera.h"
 
+#include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 
 namespace eng {
+
+Vec2 Camera::WorldToScreen(Vec3 world, float width, float height) const {
+    const Vec3 c = transform().Position();
+    const float pixelsPerUnit = height / (2 * orthographicSize);
+    return {width / 2 + (world.x - c.x) * pixelsPerUnit, height / 2 - (world.y - c.y) * pixelsPerUnit};
+}
+
+Vec3 Camera::ScreenToWorld(Vec2 pixel, float width, float height) const {
+    const Vec3 c = transform().Position();
+    const float unitsPerPixel = (2 * orthographicSize) / height;
+    return {c.x + (pixel.x - width / 2) * unitsPerPixel, c.y - (pixel.y - height / 2) * unitsPerPixel, 0};
+}
 
 Camera* Camera::Main(World& world) {
     Camera* found = nullptr;

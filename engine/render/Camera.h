@@ -2,6 +2,7 @@
 // The orthographic camera: its entity's position is the view centre, `size`
 // half the view height in world units.
 
+#include "engine/core/Vec.h"
 #include "engine/scene/Behaviour.h"
 
 namespace eng {
@@ -14,6 +15,13 @@ public:
 
     float Size() const { return orthographicSize; }
     void SetSize(float s) { orthographicSize = s; }
+
+    /// Pixel position of a world point in a `width` x `height` view (y down).
+    Vec2 WorldToScreen(Vec3 world, float width, float height) const;
+    /// World point (z 0) under a pixel of a `width` x `height` view.
+    Vec3 ScreenToWorld(Vec2 pixel, float width, float height) const;
+    /// Half the view width in world units.
+    float HalfWidth() const { return orthographicSize * aspect; }
 
     /// The first active main camera of `world`, or nullptr.
     static Camera* Main(World& world);
