@@ -1,9 +1,14 @@
 #include "engine/render/Camera.h"
 
+#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/FieldTable.h"
+
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 
 namespace eng {
+
+BRAWL_COMPONENT(Camera);
 
 Vec2 Camera::WorldToScreen(Vec3 world, float width, float height) const {
     const Vec3 c = transform().Position();
@@ -26,6 +31,9 @@ Camera* Camera::Main(World& world) {
     return found;
 }
 
-void Camera::Fields(FieldTable&) {}
+void Camera::Fields(FieldTable& t) {
+    t.Add("orthographicSize", orthographicSize);
+    t.Add("main", main);
+}
 
 }  // namespace eng

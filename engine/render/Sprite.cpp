@@ -1,6 +1,11 @@
 #include "engine/render/Sprite.h"
 
+#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/FieldTable.h"
+
 namespace eng {
+
+BRAWL_COMPONENT(Sprite);
 
 float Sprite::GetFloat(std::string_view name) const {
     for (auto& f : floats_)
@@ -17,6 +22,11 @@ void Sprite::SetFloat(std::string_view name, float value) {
     floats_.push_back({std::string(name), value});
 }
 
-void Sprite::Fields(FieldTable&) {}
+void Sprite::Fields(FieldTable& t) {
+    t.AddAsset("image", FieldKind::Image, image);
+    t.Add("color", color);
+    t.Add("flipX", flipX);
+    t.Add("sortingOrder", sortingOrder);
+}
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Vec.h"
@@ -40,6 +41,8 @@ struct Field {
     std::function<void*()> append;          ///< lists of values: a new element to fill
     std::function<bool(Entity*)> bind;      ///< refs: sets (or appends) the target; false if unfit
     std::string refType;                    ///< refs: what the target must carry, for messages
+    std::type_index refTypeId = typeid(void);  ///< refs: the behaviour type wanted (void for entities)
+    bool assetAsString = false;             ///< asset kinds: `target` is a std::string, not the *Ref struct
 };
 
 class FieldTable {
@@ -55,6 +58,11 @@ public:
     void Add(std::string_view name, ImageRef& v) { Value(name, FieldKind::Image, &v); }
     void Add(std::string_view name, ClipRef& v) { Value(name, FieldKind::Clip, &v); }
     void Add(std::string_view name, ControllerRef& v) { Value(name, FieldKind::Controller, &v); }
+    /// An asset name kept as a plain string; `kind` is Image, Clip or Controller.
+    void AddAsset(std::string_view name, FieldKind kind, std::string& v) {
+        Value(name, kind, &v);
+        fields_.back().assetAsString = true;
+    }
 
     template <class T>
     void Add(std::string_view name, Ref<T>& ref) {
@@ -74,6 +82,7 @@ public:
             Field r = RefField<Target>(name);
             f.kind = r.kind;
             f.refType = r.refType;
+            f.refTypeId = r.refTypeId;
             f.bind = [&list](Entity* e) {
                 T ref;
                 if (!Assign(ref, e)) return false;
@@ -128,6 +137,7 @@ private:
         } else {
             f.kind = FieldKind::BehaviourRef;
             f.refType = TypeLabel<T>();
+            f.refTypeId = std::type_index(typeid(T));
         }
         return f;
     }
