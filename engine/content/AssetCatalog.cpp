@@ -1,0 +1,49 @@
+#include "engine/content/AssetCatalog.h"
+
+#include <system_error>
+
+#include "engine/content/ContentError.h"
+#include "engine/content/JsonReader.h"
+
+namespace eng {
+
+bool AssetCatalog::Has(AssetKind kind, std::string_view name) const {
+    const auto& set = names_[Index(kind)];
+    return set.find(name) != set.end();
+}
+
+void AssetCatalog::AddFromListFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    const std::string file = path.generic_string();
+    const Json doc = JsonReader::Parse(JsonReader::ReadFile(path, file), file);
+    if (!doc.is_object()) throw ContentError(file, "", "", "expected an object of name lists");
+    for (auto& [key, list] : doc.items()) {
+        AssetKind kind;
+        if (key == "images")
+            kind = AssetKind::Image;
+        else if (key == "clips")
+            kind = AssetKind::Clip;
+        else if (key == "controllers")
+            kind = AssetKind::Controller;
+        else
+            throw ContentError(file, "", key, "unknown key (expected images, clips or controllers)");
+        if (!list.is_array()) throw ContentError(file, "", key, "expected a list of names");
+        for (auto& name : list) {
+            if (!name.is_string() || name.get_ref<const std::string&>().empty())
+                throw ContentError(file, "", key, "expected a list of names, found " + name.dump());
+            Add(kind, name.get<std::string>());
+        }
+    }
+}
+
+const char* AssetCatalog::Label(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::Image: return "image";
+        case AssetKind::Clip: return "audio clip";
+        case AssetKind::Controller: return "animator controller";
+    }
+    return "asset";
+}
+
+}  // namespace eng

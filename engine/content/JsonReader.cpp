@@ -1,0 +1,68 @@
+#include "engine/content/JsonReader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/ContentError.h"
+
+namespace eng {
+
+namespace {
+
+// Finds nesting deeper than the limit before nlohmann builds (and we later
+// walk) a tree that deep. Strings are skipped so brackets inside them don't count.
+void CheckDepth(std::string_view text, const std::string& file) {
+    int depth = 0, line = 1, column = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        ++column;
+        if (c == '\n') {
+            ++line;
+            column = 0;
+        }
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > JsonReader::kMaxDepth)
+                throw ContentError(file, "", "",
+                                   "nesting deeper than " + std::to_string(JsonReader::kMaxDepth) + " levels at line " +
+                                       std::to_string(line) + ", column " + std::to_string(column));
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
+}  // namespace
+
+Json JsonReader::Parse(std::string_view text, const std::string& file) {
+    CheckDepth(text, file);
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> from "parse error".
+        std::string what = e.what();
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        throw ContentError(file, "", "", "malformed JSON: " + what);
+    }
+}
+
+std::string JsonReader::ReadFile(const std::filesystem::path& path, const std::string& file) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ContentError(file, "", "", "cannot open the file");
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) throw ContentError(file, "", "", "cannot read the file");
+    return s.str();
+}
+
+}  // namespace eng

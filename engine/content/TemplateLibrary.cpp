@@ -1,0 +1,123 @@
+#include "engine/content/TemplateLibrary.h"
+
+#include <algorithm>
+#include <functional>
+#include <system_error>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentParser.h"
+#include "engine/content/JsonReader.h"
+#include "engine/scene/World.h"
+
+namespace eng {
+
+TemplateLibrary::TemplateLibrary(const ComponentRegistry& registry, const AssetCatalog& assets)
+    : registry_(registry), assets_(assets) {}
+
+void TemplateLibrary::LoadFolder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    if (fs::is_directory(folder, ec))
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& p : files) {
+        const std::string file = p.generic_string();
+        AddText(JsonReader::ReadFile(p, file), file);
+    }
+    Finish();
+}
+
+void TemplateLibrary::AddText(std::string_view text, const std::string& file) {
+    ContentParser parser(registry_, assets_);
+    FileDesc parsed = parser.ParseTemplates(text, file);
+    for (EntityDesc& root : parsed.roots) {
+        const std::string& name = *root.name;
+        if (const JsonTemplate* old = Find(name))
+            throw ContentError(file, name, "name", "duplicate template name '" + name + "' (also in " + old->File() + ")");
+        templates_.push_back(std::make_unique<JsonTemplate>(std::move(root), file, registry_));
+    }
+}
+
+void TemplateLibrary::Finish() {
+    for (auto& t : templates_) Link(t->MutableRoot(), t->File());
+    CheckCycles();
+    CheckByBuilding();
+}
+
+const JsonTemplate* TemplateLibrary::Find(std::string_view name) const {
+    for (auto& t : templates_)
+        if (t->Name() == name) return t.get();
+    return nullptr;
+}
+
+void TemplateLibrary::Link(EntityDesc& d, const std::string& file) const {
+    if (!d.instanceOf.empty()) {
+        d.instance = Find(d.instanceOf);
+        if (!d.instance) throw ContentError(file, d.path, "template", "missing template '" + d.instanceOf + "'");
+    }
+    for (ComponentDesc& c : d.components)
+        for (FieldDesc& f : c.fields)
+            for (FieldValue& v : f.values)
+                if (auto* link = std::get_if<TemplateLink>(&v)) {
+                    link->target = Find(link->name);
+                    if (!link->target)
+                        throw ContentError(file, d.path, c.type->name + "." + f.name,
+                                           "missing template '" + link->name + "'");
+                }
+    for (EntityDesc& child : d.children) Link(child, file);
+}
+
+void TemplateLibrary::CheckCycles() const {
+    // Instances nest templates inside templates; a loop would build forever.
+    // (Template references in fields are only pointers and may loop freely.)
+    enum class Mark { None, Open, Done };
+    std::vector<Mark> marks(templates_.size(), Mark::None);
+    std::vector<const JsonTemplate*> trail;
+    const auto indexOf = [&](const JsonTemplate* t) {
+        for (size_t i = 0; i < templates_.size(); ++i)
+            if (templates_[i].get() == t) return i;
+        return templates_.size();
+    };
+    std::function<void(const JsonTemplate&)> visit;
+    std::function<void(const EntityDesc&, const JsonTemplate&)> walk = [&](const EntityDesc& d, const JsonTemplate& owner) {
+        if (d.instance) {
+            const size_t i = indexOf(d.instance);
+            if (marks[i] == Mark::Open) {
+                std::string loop;
+                bool on = false;
+                for (const JsonTemplate* t : trail) {
+                    on = on || t == d.instance;
+                    if (on) loop += t->Name() + " -> ";
+                }
+                throw ContentError(owner.File(), d.path, "template",
+                                   "template instances form a cycle: " + loop + d.instance->Name());
+            }
+            if (marks[i] == Mark::None) visit(*d.instance);
+        }
+        for (const EntityDesc& c : d.children) walk(c, owner);
+    };
+    visit = [&](const JsonTemplate& t) {
+        const size_t i = indexOf(&t);
+        marks[i] = Mark::Open;
+        trail.push_back(&t);
+        walk(t.Root(), t);
+        trail.pop_back();
+        marks[i] = Mark::Done;
+    };
+    for (auto& t : templates_)
+        if (marks[indexOf(t.get())] == Mark::None) visit(*t);
+}
+
+void TemplateLibrary::CheckByBuilding() const {
+    // Built under an inactive holder, nothing wakes: only constructors and
+    // field binding run, which is what can still fail (references).
+    World scratch;
+    Entity* holder = scratch.CreateEntity("check");
+    holder->SetActive(false);
+    for (auto& t : templates_) t->Build(scratch, holder);
+}
+
+}  // namespace eng
