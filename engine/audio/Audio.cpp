@@ -1,0 +1,80 @@
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+
+#include "engine/audio/NullAudio.h"
+
+namespace eng {
+
+namespace {
+Audio* g_current = nullptr;
+
+Audio& Fallback() {
+    static Audio silent;
+    return silent;
+}
+
+void Tally(std::map<std::string, int, std::less<>>& m, std::string_view name) {
+    auto it = m.find(name);
+    if (it == m.end())
+        m.emplace(std::string(name), 1);
+    else
+        ++it->second;
+}
+}  // namespace
+
+Audio::Audio() : Audio(std::make_unique<NullAudio>()) {}
+
+Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
+    if (!backend_) backend_ = std::make_unique<NullAudio>();
+}
+
+Audio::~Audio() {
+    if (g_current == this) g_current = nullptr;
+}
+
+Audio& Audio::Current() { return g_current ? *g_current : Fallback(); }
+
+void Audio::MakeCurrent() { g_current = this; }
+
+bool Audio::IsCurrent() const { return &Current() == this; }
+
+VoiceId Audio::Play(std::string_view clip, float volume, bool loop) {
+    const AudioClip* c = clips_.Find(clip);
+    if (!c) {
+        Tally(missing_, clip);
+        return {};
+    }
+    Tally(played_, clip);
+    return backend_->Play(*c, std::clamp(volume, 0.0f, 1.0f), loop);
+}
+
+void Audio::Stop(VoiceId voice) {
+    if (voice) backend_->Stop(voice);
+}
+
+bool Audio::IsPlaying(VoiceId voice) const { return voice && backend_->IsPlaying(voice); }
+
+void Audio::SetVolume(VoiceId voice, float volume) {
+    if (voice) backend_->SetVolume(voice, std::clamp(volume, 0.0f, 1.0f));
+}
+
+void Audio::SetMasterVolume(float volume) {
+    master_ = std::clamp(volume, 0.0f, 1.0f);
+    ApplyMaster();
+}
+
+void Audio::SetMuted(bool muted) {
+    muted_ = muted;
+    ApplyMaster();
+}
+
+void Audio::ApplyMaster() { backend_->SetMasterVolume(muted_ ? 0.0f : master_); }
+
+int Audio::TotalPlays() const {
+    int n = 0;
+    for (auto& [name, count] : played_) n += count;
+    return n;
+}
+
+}  // namespace eng

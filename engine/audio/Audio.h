@@ -1,0 +1,75 @@
+#pragma once
+// The sound service: the clip library, the backend that plays the clips, the
+// master volume and a tally of what was played (for the run report).
+//
+// The app owns one Audio and makes it current once at start, before any scene
+// loads; sources reach it through Audio::Current(). A static accessor keeps the
+// World free of sound, and there is only ever one audio device. With none made
+// current, Current() is a silent built-in service with an empty library, so a
+// world without sound still runs. Tests make their own and make it current.
+// The current service must outlive the worlds whose sources use it.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioLibrary.h"
+
+namespace eng {
+
+class Audio {
+public:
+    /// A service on the null backend.
+    Audio();
+    explicit Audio(std::unique_ptr<AudioBackend> backend);
+    ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    // The current service
+    static Audio& Current();
+    /// Sources created from now on play through this service.
+    void MakeCurrent();
+    bool IsCurrent() const;
+
+    AudioLibrary& Clips() { return clips_; }
+    const AudioLibrary& Clips() const { return clips_; }
+    AudioBackend& Backend() { return *backend_; }
+
+    // Playing by clip name. A name the library lacks plays nothing and is
+    // tallied in Missing(); the game never stops over a missing sound.
+    /// `volume` 0..1 (clamped); returns no voice when the clip is missing.
+    VoiceId Play(std::string_view clip, float volume, bool loop);
+    void Stop(VoiceId voice);
+    bool IsPlaying(VoiceId voice) const;
+    void SetVolume(VoiceId voice, float volume);
+
+    // Master volume, 0..1 (clamped), and mute; muting keeps the volume.
+    float MasterVolume() const { return master_; }
+    void SetMasterVolume(float volume);
+    bool Muted() const { return muted_; }
+    void SetMuted(bool muted);
+
+    /// Once per rendered frame, real seconds (sound goes on at time scale 0).
+    void Update(float realSeconds) { backend_->Update(realSeconds); }
+
+    // Tallies by clip name, sorted by name
+    const std::map<std::string, int, std::less<>>& PlayCounts() const { return played_; }
+    const std::map<std::string, int, std::less<>>& Missing() const { return missing_; }
+    int TotalPlays() const;
+
+private:
+    void ApplyMaster();
+
+    std::unique_ptr<AudioBackend> backend_;
+    AudioLibrary clips_;
+    float master_ = 1;
+    bool muted_ = false;
+    std::map<std::string, int, std::less<>> played_;
+    std::map<std::string, int, std::less<>> missing_;
+};
+
+}  // namespace eng

@@ -1,0 +1,22 @@
+#include "engine/ui/Toggle.h"
+
+#include "engine/scene/FieldTable.h"
+
+namespace eng {
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    const auto texts = bindingTexts_;
+    for (auto& text : texts)
+        if (auto b = UiBinding::Parse(text)) b->Invoke(entity(), MessageArg{on ? 1 : 0});
+    onValueChanged_.Invoke(on);
+}
+
+void Toggle::Fields(FieldTable& t) {
+    t.Add("isOn", isOn_);
+    t.Add("interactable", interactable);
+    t.Add("onValueChanged", bindingTexts_);
+}
+
+}  // namespace eng
