@@ -1,0 +1,214 @@
+#include "game/fighters/Base.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/physics/Body2D.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/FieldTable.h"
+#include "engine/scene/World.h"
+#include "game/fighters/ActiveBase.h"
+#include "game/player/Player.h"
+#include "game/world/DataBase.h"
+#include "game/world/DataCenter.h"
+
+BRAWL_COMPONENT(Base);
+
+namespace {
+
+// Gravity for a body added the first time a fighter leaves the ground.
+constexpr float kAirGravityScale = 3;
+// Lift on take-off, so the next landing test does not fire at once.
+constexpr float kTakeOffLift = 0.01f;
+// Recovery routines take this off per resumption, whatever time has passed.
+constexpr float kRecoverStep = 0.01f;
+constexpr float kRecoverDelay = 0.5f;
+constexpr float kSealTime = 2;
+constexpr float kDieDestroyDelay = 3;
+
+void RemoveFrom(DataBase::EntityList& list, const eng::Entity* e) {
+    std::erase_if(list, [e](const eng::Ref<eng::Entity>& r) { return r == e; });
+}
+
+bool Contains(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
+
+}  // namespace
+
+// ---- Properties ----
+
+void Base::Health(float value) {
+    health = value;
+    float fraction = MaxHealth != 0 ? health / MaxHealth : 0;
+    const std::string& name = entity().Name();
+    if (Contains(name, "Player"))
+        DataBase::PlayerHealthBar(fraction);
+    else
+        DataBase::NormalBar(fraction);
+    if (health <= 0) {
+        RemoveFrom(DataBase::AllEnemy(), &entity());
+        God = true;
+        if (Contains(name, "Boss"))
+            DataBase::bossdie = true;
+        else if (Contains(name, "Player"))
+            DataBase::Playerdie = true;
+    }
+}
+
+void Base::Sky(bool value) {
+    if (value) {
+        sky = true;
+        if (auto* active = entity().Get<ActiveBase>()) active->Open = false;
+        eng::Body2D* body = Body();
+        if (!body) {
+            body = entity().Add<eng::Body2D>();
+            body->SetGravityScale(kAirGravityScale);
+        }
+        body->SetConstraints(eng::Constraints::None);
+        eng::Vec3 p = transform().Position();
+        transform().SetPosition({p.x, p.y + kTakeOffLift, p.z});
+        body->SetVelocity({0, 0});
+    } else {
+        sky = false;
+        eng::Vec3 p = transform().Position();
+        transform().SetPosition({p.x, Ground_y, p.z});
+        if (eng::Body2D* body = Body()) body->SetConstraints(eng::Constraints::FreezeAll);
+        if (auto* active = entity().Get<ActiveBase>()) active->Open = true;
+    }
+}
+
+void Base::Seal(bool value) {
+    seal = value;
+    if (!value) return;
+    if (DataCenter* dc = DataBase::DC.Get()) dc->SpawnFx("封", transform().Position(), kSealTime);
+    StartRoutine(SealRestart());
+}
+
+void Base::Continuitygetattack(int value) {
+    continuitygetattack = value;
+    recovergetattackcd = kRecoverDelay;
+}
+
+void Base::ContinuityAttack(int value) {
+    continuityattack = value;
+    recoverContinuityAttackCd = kRecoverDelay;
+}
+
+// ---- Hooks ----
+
+void Base::GetAttack(float damage, eng::Entity* /*attacker*/) {
+    Health(health - damage);
+    abilitybreak = true;
+}
+
+void Base::Die() {
+    if (::Player* player = DataBase::Player()) {
+        if (haveskill >= 0 && haveskill < static_cast<int>(player->SKill.size()))
+            player->SKill[static_cast<size_t>(haveskill)] = 1;
+    }
+    RemoveFrom(DataBase::AllEnemy(), &entity());
+    RemoveFrom(DataBase::CanInteractive(), &entity());
+    if (DataCenter* dc = DataBase::DC.Get()) RemoveFrom(dc->Players, &entity());
+    entity().SetActive(false);
+    world().Destroy(&entity(), kDieDestroyDelay);
+}
+
+void Base::Falldown() {}
+void Base::MyFixedUpdate() {}
+void Base::MyStart() {}
+
+// ---- Lifecycle ----
+
+void Base::Start() {
+    MaxHealth = health;
+    DataBase::NormalBar(0);
+    StartRoutine(getattackrecover());
+    StartRoutine(AttackCCd());
+    MyStart();
+}
+
+void Base::FixedUpdate() {
+    TurnFace();
+    MyFixedUpdate();
+}
+
+void Base::Update() {
+    float y = transform().Position().y;
+    if (!sky) {
+        Ground_y = y;
+        return;
+    }
+    if (y <= Ground_y) {
+        if (eng::Body2D* body = Body()) body->SetVelocity({0, 0});
+        Sky(false);
+        skytime = 1;
+        Falldown();
+    }
+}
+
+void Base::TurnFace() {
+    if (!isstop) {
+        if (Direction.x == 1)
+            FaceDirection.x = 1;
+        else if (Direction.x == -1)
+            FaceDirection.x = -1;
+    }
+    if (FaceDirection.x == -1)
+        face = true;
+    else if (FaceDirection.x == 1)
+        face = false;
+    eng::Vec3 s = transform().LocalScale();
+    transform().SetLocalScale({FaceDirection.x * std::abs(s.x), s.y, s.z});
+}
+
+eng::Routine Base::getattackrecover() {
+    for (;;) {
+        if (recovergetattackcd > 0 && !sky)
+            recovergetattackcd -= kRecoverStep;
+        else
+            continuitygetattack = 1;
+        co_await eng::Seconds(kRecoverStep);
+    }
+}
+
+eng::Routine Base::AttackCCd() {
+    for (;;) {
+        if (recoverContinuityAttackCd > 0)
+            recoverContinuityAttackCd -= kRecoverStep;
+        else
+            continuityattack = 1;
+        co_await eng::Seconds(kRecoverStep);
+    }
+}
+
+eng::Routine Base::SealRestart() {
+    co_await eng::Seconds(kSealTime);
+    seal = false;
+}
+
+eng::Body2D* Base::Body() const { return entity().Get<eng::Body2D>(); }
+
+void Base::Fields(eng::FieldTable& t) {
+    t.Add("FlyState", FlyState);
+    t.Add("abilitybreak", abilitybreak);
+    t.Add("haveskill", haveskill);
+    t.Add("SKill", SKill);
+    t.Add("BrainBegin", BrainBegin);
+    t.Add("ImmuneGetattack", ImmuneGetattack);
+    t.Add("God", God);
+    t.Add("skytime", skytime);
+    t.Add("Ground_y", Ground_y);
+    t.Add("health", health);
+    t.Add("Direction", Direction);
+    t.Add("FaceDirection", FaceDirection);
+    t.Add("face", face);
+    t.Add("isstop", isstop);
+    t.Add("IsAttack", IsAttack);
+    t.Add("GetHurt", GetHurt);
+    t.Add("IsRun", IsRun);
+    t.Add("attackoder", attackoder);
+    t.Add("NormAttackRange", NormAttackRange);
+    t.Add("RunSpeed", RunSpeed);
+}
+
+void Base::Messages(eng::MessageTable& t) { t.On("Die", &Base::Die); }
