@@ -43,7 +43,14 @@ std::string ContentLoader::ReadScene(const std::string& name, std::string& file)
 FileDesc ContentLoader::ParseScene(std::string_view text, const std::string& file) const {
     ContentParser parser(registry_, assets_);
     FileDesc scene = parser.ParseScene(text, file);
-    for (EntityDesc& root : scene.roots) templates_.Link(root, file);
+    size_t entities = 0;
+    for (EntityDesc& root : scene.roots) {
+        templates_.Link(root, file);
+        entities += TemplateLibrary::CountEntities(root);
+        if (entities > TemplateLibrary::kMaxEntities)
+            throw ContentError(file, "", "", "the scene would create more than " +
+                                                 std::to_string(TemplateLibrary::kMaxEntities) + " entities");
+    }
     return scene;
 }
 

@@ -22,12 +22,16 @@ public:
     const std::string& File() const { return file_; }
     const EntityDesc& Root() const { return root_; }
     EntityDesc& MutableRoot() { return root_; }  ///< for linking, before first use
+    /// Entities one instance creates, nested instances included (set by the library).
+    size_t EntityCount() const { return entityCount_; }
+    void SetEntityCount(size_t n) { entityCount_ = n; }
 
 private:
     EntityDesc root_;
     std::string name_;
     std::string file_;
     const ComponentRegistry& registry_;
+    size_t entityCount_ = 0;
 };
 
 }  // namespace eng

@@ -44,6 +44,7 @@ void TemplateLibrary::AddText(std::string_view text, const std::string& file) {
 void TemplateLibrary::Finish() {
     for (auto& t : templates_) Link(t->MutableRoot(), t->File());
     CheckCycles();
+    CountAll();
     CheckByBuilding();
 }
 
@@ -109,6 +110,33 @@ void TemplateLibrary::CheckCycles() const {
     };
     for (auto& t : templates_)
         if (marks[indexOf(t.get())] == Mark::None) visit(*t);
+}
+
+size_t TemplateLibrary::CountEntities(const EntityDesc& d) {
+    size_t n = d.instance ? d.instance->EntityCount() : 1;
+    for (const EntityDesc& c : d.children) n = std::min(n + CountEntities(c), kMaxEntities + 1);
+    return n;
+}
+
+void TemplateLibrary::CountAll() const {
+    // Templates used as instances are counted first; CheckCycles made this finite.
+    for (auto& t : templates_) t->SetEntityCount(0);
+    std::function<void(const JsonTemplate&)> count;
+    std::function<void(const EntityDesc&)> countUsed = [&](const EntityDesc& d) {
+        if (d.instance && d.instance->EntityCount() == 0) count(*d.instance);
+        for (const EntityDesc& c : d.children) countUsed(c);
+    };
+    count = [&](const JsonTemplate& t) {
+        countUsed(t.Root());
+        const size_t n = CountEntities(t.Root());
+        if (n > kMaxEntities)
+            throw ContentError(t.File(), t.Name(), "",
+                               "one instance would create more than " + std::to_string(kMaxEntities) + " entities");
+        for (auto& owned : templates_)  // the library owns them; instances only point
+            if (owned.get() == &t) owned->SetEntityCount(n);
+    };
+    for (auto& t : templates_)
+        if (t->EntityCount() == 0) count(*t);
 }
 
 void TemplateLibrary::CheckByBuilding() const {

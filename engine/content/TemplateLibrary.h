@@ -41,8 +41,15 @@ public:
     /// Links the template names used by a parsed scene (or template) to this library.
     void Link(EntityDesc& d, const std::string& file) const;
 
+    /// Most entities one scene or one template instance may create. Instances
+    /// nest, so a few lines can ask for millions; that is refused as an error.
+    static constexpr size_t kMaxEntities = 50000;
+    /// Entities `d` creates, nested instances included; linked descriptions only.
+    static size_t CountEntities(const EntityDesc& d);
+
 private:
     void CheckCycles() const;
+    void CountAll() const;
     void CheckByBuilding() const;
 
     const ComponentRegistry& registry_;

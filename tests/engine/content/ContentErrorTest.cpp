@@ -27,6 +27,17 @@ void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.what; }
 std::string Scene(const std::string& entities) { return R"({ "entities": [ )" + entities + " ] }"; }
 const std::string kOk = Scene("");
 
+// Six templates, each made of ten instances of the next: a million entities.
+std::string Multiplying() {
+    std::string out = "[";
+    for (int i = 0; i < 6; ++i) {
+        out += std::string(i ? "," : "") + R"({ "name": "T)" + std::to_string(i) + R"(", "children": [)";
+        for (int k = 0; i < 5 && k < 10; ++k) out += std::string(k ? "," : "") + R"({ "template": "T)" + std::to_string(i + 1) + R"(" })";
+        out += "] }";
+    }
+    return out + "]";
+}
+
 const std::vector<ErrorCase> kCases = {
     {"malformed JSON", "{ \"entities\": [\n  { \"name\": \"A\",\n    }\n] }", {}, "scenes/S.json", "", "",
      "malformed JSON: parse error at line 3, column 5"},
@@ -105,6 +116,8 @@ const std::vector<ErrorCase> kCases = {
      {{"a.json", R"({ "name": "Egg", "children": [ { "template": "Hen" } ] })"},
       {"b.json", R"({ "name": "Hen", "children": [ { "name": "Nest", "children": [ { "template": "Egg" } ] } ] })"}},
      "templates/b.json", "Hen/Nest/Egg", "template", "template instances form a cycle: Egg -> Hen -> Egg"},
+    {"instances that multiply", kOk, {{"t.json", Multiplying()}}, "templates/t.json", "T0", "",
+     "one instance would create more than 50000 entities"},
     {"nesting too deep", "{\"entities\":" + std::string(70, '[') + std::string(70, ']') + "}", {}, "scenes/S.json",
      "", "", "nesting deeper than 64 levels at line 1, column 76"},
 };
