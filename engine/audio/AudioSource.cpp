@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "engine/audio/Audio.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace eng {
+
+BRAWL_COMPONENT(AudioSource);
 
 void AudioSource::SetClip(std::string name) {
     if (name == clip_.name) return;

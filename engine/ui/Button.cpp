@@ -1,8 +1,11 @@
 #include "engine/ui/Button.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/scene/FieldTable.h"
 
 namespace eng {
+
+BRAWL_COMPONENT(Button);
 
 void Button::AddBinding(Ref<Entity> target, std::string op) {
     UiBinding b;

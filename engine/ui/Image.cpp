@@ -1,6 +1,11 @@
 #include "engine/ui/Image.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 namespace eng {
+
+BRAWL_COMPONENT(Image);
+BRAWL_COMPONENT_AS(Image, "Panel");  // a plain coloured rectangle reads better as a panel
 
 void Image::Fields(FieldTable& t) {
     t.Add("color", color);

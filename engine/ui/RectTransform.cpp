@@ -1,9 +1,12 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/FieldTable.h"
 
 namespace eng {
+
+BRAWL_COMPONENT(RectTransform);
 
 UiRect RectTransform::ParentRect() const {
     for (Entity* p = entity().transform().Parent(); p; p = p->transform().Parent())

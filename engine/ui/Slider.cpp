@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/scene/FieldTable.h"
 
 namespace eng {
+
+BRAWL_COMPONENT(Slider);
 
 void Slider::SetRange(float min, float max) {
     if (min > max) std::swap(min, max);

@@ -2,9 +2,12 @@
 
 #include <array>
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/scene/FieldTable.h"
 
 namespace eng {
+
+BRAWL_COMPONENT(Text);
 
 std::optional<TextAlign> Text::ParseAlignment(std::string_view name) {
     static constexpr std::array<std::string_view, 9> kNames{

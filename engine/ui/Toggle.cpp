@@ -1,8 +1,11 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/scene/FieldTable.h"
 
 namespace eng {
+
+BRAWL_COMPONENT(Toggle);
 
 void Toggle::SetIsOn(bool on) {
     if (on == isOn_) return;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiBinding.h"
 
 #include <charconv>
+#include <vector>
 
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
@@ -28,17 +29,29 @@ std::optional<bool> ParseBool(const MessageArg& a) {
     return std::nullopt;
 }
 
-Entity* ChildBySegment(Entity& parent, std::string_view seg) {
-    const auto& children = parent.transform().Children();
-    const bool digits = !seg.empty() && seg.find_first_not_of("0123456789") == std::string_view::npos;
-    if (digits) {
-        size_t index = 0;
-        std::from_chars(seg.data(), seg.data() + seg.size(), index);
-        return index < children.size() ? children[index] : nullptr;
+// Follows `path` down from the entities of `level`; nullptr where it leads nowhere.
+Entity* Follow(const std::vector<Entity*>& level, std::string_view path) {
+    const std::vector<Entity*>* at = &level;
+    Entity* found = nullptr;
+    while (true) {
+        const size_t slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        found = nullptr;
+        for (Entity* e : *at)
+            if (e->Name() == step) {
+                found = e;
+                break;
+            }
+        const bool digits = !step.empty() && step.find_first_not_of("0123456789") == std::string_view::npos;
+        if (!found && digits) {
+            size_t index = 0;
+            std::from_chars(step.data(), step.data() + step.size(), index);
+            if (index < at->size()) found = (*at)[index];
+        }
+        if (!found || slash == std::string_view::npos) return found;
+        at = &found->transform().Children();
+        path = path.substr(slash + 1);
     }
-    for (Entity* c : children)
-        if (c->Name() == seg) return c;
-    return nullptr;
 }
 
 }  // namespace
@@ -61,22 +74,13 @@ std::optional<UiBinding> UiBinding::Parse(std::string_view text) {
 
 Entity* UiBinding::Resolve(Entity& from, std::string_view path) {
     if (path.empty()) return nullptr;
-    const size_t slash = path.find('/');
-    const std::string_view first = path.substr(0, slash);
-    Entity* at = nullptr;
-    for (Entity* e = &from; e && !at; e = e->transform().Parent())
-        if (e->Name() == first) at = e;
-    if (!at)
-        from.world().ForEachEntity([&](Entity& e) {
-            if (!at && !e.transform().Parent() && e.Name() == first) at = &e;
-        });
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    while (at && !rest.empty()) {
-        const size_t next = rest.find('/');
-        at = ChildBySegment(*at, rest.substr(0, next));
-        rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
-    }
-    return at;
+    for (Entity* e = &from; e; e = e->transform().Parent())
+        if (Entity* t = Follow(e->transform().Children(), path)) return t;
+    std::vector<Entity*> roots;
+    from.world().ForEachEntity([&](Entity& e) {
+        if (!e.transform().Parent()) roots.push_back(&e);
+    });
+    return Follow(roots, path);
 }
 
 bool UiBinding::Invoke(Entity& from, const MessageArg& widgetValue) const {

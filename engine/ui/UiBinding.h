@@ -1,11 +1,13 @@
 #pragma once
 // A call by name that a widget makes when used: scene files write it as
 // "Path:Op" or "Path:Op(arg)", e.g. "UI/PauseMenu:SetActive(true)" or
-// "UI:Pause". The path is looked up at call time, so a target that is gone or
-// inactive is still found (or skipped when gone):
-//   - the first segment names the widget's own entity or nearest ancestor of
-//     that name, else the first root entity of that name (in creation order);
-//   - further segments are child names, or child indices when all digits.
+// "UI:Pause". The path reads as the content loader reads references, and is
+// looked up at each call, so a target that is inactive is still found and one
+// that is gone is skipped:
+//   - steps are child names, or child indices when no child has that name;
+//   - it is tried below the widget's own entity, then below each ancestor in
+//     turn (a template's paths start below its root), then among the scene's
+//     root entities; the nearest place where it leads somewhere wins.
 // The operation goes to every behaviour of the target that lists it
 // (MessageTable). "SetActive" with true/false (or 1/0) is built in: it
 // (de)activates the target entity itself.

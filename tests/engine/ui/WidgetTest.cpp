@@ -207,22 +207,23 @@ TEST(Button, SceneBindingsCallOperationsByPathAndName) {
     EXPECT_EQ(order, (std::vector<std::string>{"listener saw 2"}));  // bindings first, then listeners
 }
 
-TEST(Button, BindingPathStartsAtTheNearestAncestorOfThatName) {
-    // A panel template instantiated under the canvas refers to its own root.
+TEST(Button, TemplateBindingPathStartsBelowItsRoot) {
+    // A panel template instantiated under the canvas refers to its own parts,
+    // as the content loader's references do, even with a scene root of the same name.
     test::UiTestWorld ui;
     Entity* canvas = ui.world.CreateEntity("Canvas");
-    Entity* otherPanel = ui.world.CreateEntity("Panel");  // a root of the same name, not ours
+    Entity* sceneBody = ui.world.CreateEntity("Body");
     eng::CodeTemplate panel("Panel", [](eng::World& w, Entity& root) {
         w.CreateEntity("Body", &root);
-        auto* close = w.CreateEntity("Close", &root)->Add<Button>();
-        close->BindingTexts() = {"Panel/Body:SetActive(false)"};
+        Entity* bar = w.CreateEntity("Bar", &root);
+        auto* close = w.CreateEntity("Close", bar)->Add<Button>();
+        close->BindingTexts() = {"Body:SetActive(false)"};
     });
     Entity* mine = ui.world.Instantiate(panel, canvas);
-    Entity* otherBody = ui.world.CreateEntity("Body", otherPanel);
 
-    mine->transform().Children()[1]->Get<Button>()->Press();
+    mine->transform().Children()[1]->transform().Children()[0]->Get<Button>()->Press();
     EXPECT_FALSE(mine->transform().Children()[0]->ActiveSelf());
-    EXPECT_TRUE(otherBody->ActiveSelf());
+    EXPECT_TRUE(sceneBody->ActiveSelf());
 }
 
 TEST(Button, CodeBindingIsSkippedOnceItsTargetIsGone) {
