@@ -25,7 +25,7 @@ private:
                                const std::string& message) {
         std::string s = file;
         if (!entity.empty()) s += ": entity '" + entity + "'";
-        if (!field.empty()) s += ", field '" + field + "'";
+        if (!field.empty()) s += (entity.empty() ? ": field '" : ", field '") + field + "'";
         s += ": " + message;
         return s;
     }

@@ -48,8 +48,9 @@ Json JsonReader::Parse(std::string_view text, const std::string& file) {
     CheckDepth(text, file);
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> from "parse error".
+        // Number overflow ("1e999") comes as out_of_range, also a malformed file here.
         std::string what = e.what();
         if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
         throw ContentError(file, "", "", "malformed JSON: " + what);
