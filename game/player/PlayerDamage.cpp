@@ -1,0 +1,111 @@
+// Taking hits: the shield while God, the hurt chain, push-back, launches and
+// juggles, and the landing that follows.
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/physics/Body2D.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
+#include "game/player/Player.h"
+#include "game/presentation/AudioCenter.h"
+#include "game/world/DataBase.h"
+#include "game/world/DataCenter.h"
+
+namespace {
+constexpr const char* kHitSound = "14_sound_HardPunch3.wav";
+const eng::Vec3 kShieldLocal{0, 0, -0.4f};
+const eng::Vec3 kBloodOffset{0, 0, -1};
+constexpr float kBloodLife = 10;
+constexpr float kLaunchBase = 300;
+constexpr float kSkytimeStep = 20;
+constexpr float kSkytimeCap = 100;
+constexpr float kLaunchLift = 0.01f;  // on top of the take-off's own lift
+constexpr int kGodSkill = 12;
+}  // namespace
+
+void Player::GetAttack(float damage, eng::Entity* attacker) {
+    DataCenter* dc = DataBase::DC.Get();
+    if (God) {
+        if (dc) {
+            auto fx = DataBase::AllFx().find("盾");
+            if (fx != DataBase::AllFx().end() && fx->second) {
+                // The shield flash removes itself; it never takes its parent with it.
+                eng::Entity* shield = world().Instantiate(*fx->second, &entity());
+                shield->transform().SetLocalPosition(kShieldLocal);
+            }
+        }
+        PlaySound(kHitSound);
+        return;
+    }
+    attackoder = false;
+    Health(health - damage);
+    abilitybreak = true;
+    eng::Animator* a = Anim();
+    if (health <= 0) {
+        // Dead on the ground: show it now (in the air the landing does). The
+        // body stays in the stage: the flow screens keep finding "Player".
+        isstop = true;
+        if (a && !Sky()) a->Play("Die");
+    }
+    if (invencible) return;
+
+    isstop = true;
+    GetHurt = true;
+    PlaySound(kHitSound);
+    if (attacker && attacker != &entity()) {
+        if (Base* other = attacker->Get<Base>()) FaceDirection = -other->FaceDirection;
+    }
+    if (dc) dc->SpawnFx("血渍", transform().Position() + kBloodOffset, kBloodLife);
+
+    if (!God && health > 0 && a) {
+        const std::string hurt = "gethurt" + std::to_string(continuitygetattack);
+        bool has = false;
+        for (const std::string& clip : a->ClipNames()) has = has || clip == hurt;
+        if (has) {
+            a->Play(hurt);
+            if (continuitygetattack != 0) Continuitygetattack(continuitygetattack + 1);
+        }
+        const eng::AnimClip* playing = a->CurrentClip();
+        const bool flying = playing && playing->name == "hurtfly";
+        if (damage >= kHeavyHit || flying) {
+            a->Restart("hurtfly");
+            return;
+        }
+    }
+    const float x = transform().Position().x;
+    eng::tween::MoveX(entity(), x - kPushBack * FaceDirection.x, kPushBackTime);
+}
+
+void Player::HurtFly() {
+    IsAttack = false;
+    if (Sky()) skytime = skytime < kSkytimeCap ? skytime + kSkytimeStep : kSkytimeCap;
+    if (holdentity != nullptr) Throw();
+    Sky(true);
+    eng::Body2D* body = Body();
+    if (!body) return;
+    body->SetConstraints(eng::Constraints::None);
+    eng::Vec3 p = transform().Position();
+    transform().SetPosition({p.x, p.y + kLaunchLift, p.z});
+    body->SetVelocity({0, 0});
+    const float f = skytime + kLaunchBase;
+    body->AddForce({-f * FaceDirection.x, 2 * f});
+}
+
+void Player::Falldown() {
+    if (AudioCenter* audio = DataBase::AudioCenter()) audio->PlaySound(kHitSound, transform().Position());
+    eng::Animator* a = Anim();
+    if (!a) {
+        if (health < 0) Base::Die();
+        return;
+    }
+    // Back to the normal look first: a swap starts the controller's default
+    // state, which would cut the landing clip and its call to StartBrain.
+    if (FlyanimatorNoraml) a->SetController(FlyanimatorNoraml);
+    a->Play(health < 0 ? "Die" : "fallground");
+}
+
+void Player::Isgod() {
+    if (SKill.size() > kGodSkill && SKill[kGodSkill] > 0) God = !God;
+}
