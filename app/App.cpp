@@ -26,7 +26,9 @@ App::App(Options options) : options_(std::move(options)) {}
 App::~App() = default;
 
 void App::Init() {
+    audio_.MakeCurrent();
     world_ = std::make_unique<eng::World>(options_.seed);
+    ui_ = std::make_unique<eng::UiSystem>(*world_);
 
     const fs::path data = DataFolder(options_);
     std::error_code ec;
@@ -66,6 +68,7 @@ bool App::Step() {
     for (auto& m : world_->Bridge().TakeMessages()) world_->SendMessage(m.entity, m.operation);
     world_->Frame(kHeadlessFrame);
     world_->Bridge().Update(static_cast<float>(kHeadlessFrame));
+    audio_.Update(static_cast<float>(kHeadlessFrame));
     ++framesRun_;
     return true;
 }
@@ -76,11 +79,15 @@ void App::FeedScriptEvents() {
         const auto dot = call.rfind('.');
         world_->Bridge().SendMessage(call.substr(0, dot), call.substr(dot + 1));
     }
-    if (!f.clicks.empty()) {
-        const std::string where = script_ ? (*options_.inputFile + ":" + std::to_string(script_->CurrentLine()) +
-                                             ", frame " + std::to_string(framesRun_ + 1))
-                                          : std::string("frame ") + std::to_string(framesRun_ + 1);
-        throw RunError(where + ": no active button named '" + f.clicks.front() + "'");
+    for (const std::string& name : f.clicks) {
+        try {
+            ui_->Click(name);
+        } catch (const eng::UiClickError& e) {
+            const std::string where = script_ ? (*options_.inputFile + ":" + std::to_string(script_->CurrentLine()) +
+                                                 ", frame " + std::to_string(framesRun_ + 1))
+                                              : std::string("frame ") + std::to_string(framesRun_ + 1);
+            throw RunError(where + ": " + e.what());
+        }
     }
 }
 
@@ -91,7 +98,7 @@ void App::Shutdown() {
 }
 
 void App::WriteReport() const {
-    const std::string text = BuildReport(*world_, framesRun_);
+    const std::string text = BuildReport(*world_, audio_, framesRun_);
     std::ofstream out(*options_.reportFile, std::ios::binary | std::ios::trunc);
     out << text << '\n';
     if (!out) throw RunError("cannot write the report to '" + *options_.reportFile + "'");

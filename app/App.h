@@ -8,8 +8,10 @@
 #include <string>
 
 #include "app/Options.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
 
 /// A failure of the run the user caused (bad script click, bad content); exit status 2.
 struct RunError : std::runtime_error {
@@ -29,6 +31,7 @@ public:
     void Shutdown();
 
     eng::World& World() { return *world_; }
+    eng::Audio& Sound() { return audio_; }
     int FramesRun() const { return framesRun_; }
 
 private:
@@ -36,7 +39,9 @@ private:
     void WriteReport() const;
 
     Options options_;
+    eng::Audio audio_;  // null backend headless; outlives the world
     std::unique_ptr<eng::World> world_;
+    std::unique_ptr<eng::UiSystem> ui_;
     std::optional<eng::ScriptedInput> script_;
     int framesRun_ = 0;
     int frameLimit_ = 0;  ///< 0: none

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/Audio.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 double Rounded(double v) { return std::round(v * 1e6) / 1e6; }
 }  // namespace
 
-std::string BuildReport(eng::World& world, int frames) {
+std::string BuildReport(eng::World& world, const eng::Audio& audio, int frames) {
     nlohmann::json r;
     r["frames"] = frames;
     r["gameTime"] = Rounded(world.Time().time);
@@ -22,6 +23,9 @@ std::string BuildReport(eng::World& world, int frames) {
         store[key] = world.Settings().GetFloat(key);
     }
     r["store"] = store;
+    nlohmann::json sounds = nlohmann::json::object();
+    for (auto& [clip, count] : audio.PlayCounts()) sounds[clip] = count;
+    r["sounds"] = sounds;
     r["player"] = nullptr;
     r["screen"] = "none";
     return r.dump(2);

@@ -4,7 +4,8 @@
 #include <string>
 
 namespace eng {
+class Audio;
 class World;
-}
+}  // namespace eng
 
-std::string BuildReport(eng::World& world, int frames);
+std::string BuildReport(eng::World& world, const eng::Audio& audio, int frames);

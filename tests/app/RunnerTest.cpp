@@ -95,6 +95,14 @@ TEST_F(Runner, MalformedScriptLineIsNamed) {
     EXPECT_NE(r.err.find("bad.txt:2"), std::string::npos) << r.err;
 }
 
+TEST_F(Runner, ClickOnAMissingButtonNamesLineAndFrame) {
+    Write("click.txt", "10\n1 click=PlayButton\n");
+    RunResult r = Exec("--input " + Path("click.txt"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("click.txt:2, frame 11"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("PlayButton"), std::string::npos) << r.err;
+}
+
 TEST(Options, ParsesEveryFlag) {
     Options o = ParseOptions({"--headless", "--scene", "Stage1", "--frames", "60", "--seed", "9", "--data", "d",
                               "--input", "i.txt", "--report", "r.json"});
