@@ -1,0 +1,154 @@
+#include "game/fighters/EnemyBase.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/physics/Body2D.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/MessageTable.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
+#include "game/player/Player.h"
+#include "game/presentation/AudioCenter.h"
+#include "game/world/DataBase.h"
+#include "game/world/DataCenter.h"
+
+BRAWL_COMPONENT(EnemyBase);
+
+namespace {
+
+// Where the shield flash sits on the fighter, in front of it.
+constexpr eng::Vec3 kShieldOffset{0, 0, -0.4f};
+// The blood splash is drawn in front of the fighter.
+constexpr eng::Vec3 kBloodOffset{0, 0, -1};
+
+bool HasClip(const eng::Animator& anim, const std::string& name) {
+    for (const std::string& clip : anim.ClipNames())
+        if (clip == name) return true;
+    return false;
+}
+
+bool PlayingClip(const eng::Animator& anim, std::string_view name) {
+    const eng::AnimClip* clip = anim.CurrentClip();
+    return clip && clip->name == name;
+}
+
+}  // namespace
+
+void EnemyBase::MyStart() { DataBase::AllEnemy().push_back(&entity()); }
+
+void EnemyBase::GetAttack(float damage, eng::Entity* attacker) {
+    if (God) {
+        ShowShield();
+        PlayHitSound();
+        return;
+    }
+    if (health <= 0) return;  // the dead take no more hits
+
+    PlayHitSound();
+    Health(health - damage);
+    abilitybreak = true;
+    isstop = true;
+    GetHurt = true;
+
+    if (attacker && attacker != &entity()) {
+        if (const Base* other = attacker->Get<Base>()) FaceDirection = -other->FaceDirection;
+    }
+
+    eng::Vec3 p = transform().Position();
+    if (DataCenter* dc = DataBase::DC.Get()) dc->SpawnFx("血渍", p + kBloodOffset, kBloodLife);
+
+    if (eng::Animator* anim = entity().Get<eng::Animator>()) {
+        // Read before the hurt state below replaces it: a fighter already in
+        // flight stays in flight.
+        const bool flying = PlayingClip(*anim, "hurtfly");
+
+        if (!ImmuneGetattack) {
+            const int n = continuitygetattack;
+            const std::string hurt = "gethurt" + std::to_string(n);
+            if (HasClip(*anim, hurt)) {
+                anim->Play(hurt);
+                if (n != 0) {
+                    continuitygetattack = n + 1;
+                    recovergetattackcd = kHurtWindow;
+                }
+            }
+        }
+        if (health <= 0) {
+            if (attacker && attacker->Name() == "Player") RewardPlayer();
+            anim->Play("Die");
+            return;
+        }
+        if (flying) {
+            anim->Restart("hurtfly");
+            return;
+        }
+        if (damage >= kHeavyHit) {
+            if (!ImmuneGetattack) anim->Restart("hurtfly");
+            return;
+        }
+    }
+    if (ImmuneGetattack) return;
+
+    // Facing the attacker now, so this slides away from it.
+    eng::tween::MoveX(entity(), p.x - kKnockBack * FaceDirection.x, kKnockBackTime);
+}
+
+void EnemyBase::HurtFly() {
+    if (Sky()) skytime = skytime >= kSkytimeCap ? kSkytimeCap : skytime + kSkytimeStep;
+    Sky(true);
+    const float f = skytime + kLaunchBase;
+    if (eng::Body2D* body = Body()) body->AddForce({-f * FaceDirection.x, f * 2});
+}
+
+void EnemyBase::Falldown() {
+    if (::AudioCenter* audio = DataBase::AudioCenter()) audio->PlaySound(kHitSound, transform().Position());
+    eng::Animator* anim = entity().Get<eng::Animator>();
+    // Landing at exactly 0 counts as dead too: it has already left the
+    // fighter list and turned God, so getting up would leave it wandering
+    // for ever, unhittable.
+    if (health > 0) {
+        if (anim) anim->Play("fallground");
+    } else if (anim) {
+        anim->Play("Die");
+    } else {
+        Die();
+    }
+}
+
+void EnemyBase::StartBrain() {
+    if (continuitygetattack != 1) return;
+    GetHurt = false;
+    if (eng::Animator* anim = entity().Get<eng::Animator>()) {
+        anim->Play("idle");
+        anim->SetBool("idle", true);
+    }
+    isstop = false;
+}
+
+void EnemyBase::Messages(eng::MessageTable& t) {
+    Base::Messages(t);
+    t.On("StartBrain", &EnemyBase::StartBrain);
+    t.On("HurtFly", &EnemyBase::HurtFly);
+}
+
+void EnemyBase::PlayHitSound() {
+    if (::AudioCenter* audio = DataBase::AudioCenter()) audio->PlaySound(kHitSound);
+}
+
+void EnemyBase::ShowShield() {
+    const auto& fx = DataBase::AllFx();
+    auto it = fx.find("盾");
+    if (it == fx.end() || !it->second) return;
+    if (eng::Entity* shield = world().Instantiate(*it->second, &entity()))
+        shield->transform().SetLocalPosition(kShieldOffset);
+}
+
+void EnemyBase::RewardPlayer() {
+    ::Player* player = Player::instance.Get();
+    if (!player) return;
+    player->SetMaxHealth(player->GetMaxHealth() + kRewardMaxHealth);
+    player->Power(player->Power() + kRewardPower);
+}

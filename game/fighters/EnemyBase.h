@@ -1,0 +1,48 @@
+#pragma once
+// The ordinary street enemy's fighter: how it takes a hit (shield, blood,
+// numbered hurt states, knock-back, launch, death and the kill reward) and
+// how it lands. It holds no attack. Its clips call StartBrain, HurtFly and
+// Die by name: hurt and landing clips end with StartBrain (retried until the
+// hit count lets it take), "hurtfly" calls HurtFly, "Die" calls Die.
+
+#include "game/fighters/Base.h"
+
+class EnemyBase : public Base {
+public:
+    // Figures of a hit
+    static constexpr float kHeavyHit = 9;          ///< damage that launches
+    static constexpr float kKnockBack = 0.4f;      ///< world units, away from the attacker
+    static constexpr float kKnockBackTime = 0.3f;  ///< seconds
+    static constexpr float kHurtWindow = 0.5f;     ///< recovergetattackcd after a counted hurt
+    static constexpr float kBloodLife = 10;        ///< seconds the blood splash lasts
+    // Launch: force (-(skytime + 300) * facing, 2 * (skytime + 300)); skytime
+    // grows by 20 per launch while airborne, and is held at 100 past it.
+    static constexpr float kLaunchBase = 300;
+    static constexpr float kSkytimeStep = 20;
+    static constexpr float kSkytimeCap = 100;
+    // Kill reward to the player, kept in the setting store.
+    static constexpr int kRewardMaxHealth = 20;
+    static constexpr float kRewardPower = 0.1f;
+
+    static constexpr const char* kHitSound = "14_sound_HardPunch3.wav";
+
+    // Fighter hooks
+    void GetAttack(float damage, eng::Entity* attacker) override;
+    /// Landing: the thud, then "fallground", or "Die" at 0 health or below.
+    void Falldown() override;
+    /// Joins the fighter list.
+    void MyStart() override;
+
+    // Called by the enemy's clips
+    /// Leaves the hurt state and walks again, once the hit count is back at 1.
+    void StartBrain();
+    /// Launches into the air, away from the way it faces.
+    void HurtFly();
+
+    void Messages(eng::MessageTable& t) override;  ///< "StartBrain", "HurtFly", "Die"
+
+private:
+    void PlayHitSound();
+    void ShowShield();
+    void RewardPlayer();
+};
