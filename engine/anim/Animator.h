@@ -11,7 +11,8 @@
 //      after the state is entered. Each goes through Entity::SendMessage at the
 //      moment it fires; if one of them changes the state, disables the
 //      animator, deactivates the entity or has it destroyed, the rest of this
-//      step's events are dropped;
+//      step (events and transition) is dropped. An entity already given a
+//      lifetime before the step keeps firing until it goes;
 //   3. the first transition of the controller that holds is taken (one per step).
 // A frozen animator (speed 0, or time scale 0) does none of this; Play and
 // Restart still switch states at once.
