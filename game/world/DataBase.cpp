@@ -76,12 +76,7 @@ void DataBase::AudioCenter(::AudioCenter* value) {
 
 ::Player* DataBase::Player() {
     DataCenter* dc = Registry();
-#if __has_include("game/player/Player.cpp")
     return dc ? Lookup(dc->player, "Player") : nullptr;
-#else
-    // Until the player's sources are in, only a stored player is known.
-    return dc ? dc->player.Get() : nullptr;
-#endif
 }
 
 void DataBase::Player(::Player* value) {

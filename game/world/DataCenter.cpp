@@ -39,9 +39,7 @@ void DataCenter::Fields(eng::FieldTable& t) {
     t.Add("PlayerHealthBar", PlayerHealthBar);
     t.Add("NormalBar", NormalBar);
     t.Add("MapCenter", MapCenter);
-#if __has_include("game/player/Player.cpp")
     t.Add("player", player);
-#endif
 }
 
 eng::Routine DataCenter::计时() {
