@@ -5,6 +5,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/scene/World.h"
+#include "game/world/DataBase.h"
+#include "game/world/DataCenter.h"
 
 namespace {
 // Game time is a sum of frame times; six decimals keep 120 frames at "2.0".
@@ -26,6 +28,14 @@ std::string BuildReport(eng::World& world, const eng::Audio& audio, int frames) 
     nlohmann::json sounds = nlohmann::json::object();
     for (auto& [clip, count] : audio.PlayCounts()) sounds[clip] = count;
     r["sounds"] = sounds;
+    r["flags"] = {{"GameBegin", DataBase::GameBegin},
+                  {"Playerdie", DataBase::Playerdie},
+                  {"boss", DataBase::boss},
+                  {"bossdie", DataBase::bossdie}};
+    // A scene without a registry reports an idle clock and no fighters.
+    const DataCenter* dc = DataBase::DC.Get();
+    r["gameClock"] = dc ? dc->Gametime : 0;
+    r["fighters"] = dc ? dc->allEnemy.size() : 0;
     r["player"] = nullptr;
     r["screen"] = "none";
     return r.dump(2);
