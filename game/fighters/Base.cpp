@@ -9,6 +9,7 @@
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/World.h"
 #include "game/fighters/ActiveBase.h"
+#include "game/fighters/Interactive.h"
 #include "game/player/Player.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
@@ -133,6 +134,9 @@ void Base::FixedUpdate() {
 }
 
 void Base::Update() {
+    // A carried prop is airborne in the hand: it must not land there, nor take
+    // the hand's height as its ground line.
+    if (Interactive::Carried(entity())) return;
     float y = transform().Position().y;
     if (!sky) {
         Ground_y = y;

@@ -100,7 +100,7 @@ public:
     // Lifecycle
     void Start() override;
     void FixedUpdate() override;
-    void Update() override;  ///< the landing test
+    void Update() override;  ///< the landing test, skipped while carried (Interactive)
     void Fields(eng::FieldTable& t) override;
     void Messages(eng::MessageTable& t) override;  ///< "Die"
 

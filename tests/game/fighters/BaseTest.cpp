@@ -8,6 +8,7 @@
 #include "engine/physics/Body2D.h"
 #include "engine/ui/Slider.h"
 #include "game/fighters/ActiveBase.h"
+#include "game/fighters/Interactive.h"
 #include "game/player/Player.h"
 #include "game/world/DataCenter.h"
 #include "tests/game/GameFixture.h"
@@ -274,4 +275,24 @@ TEST_F(BaseTest, DieIsCalledByName) {
     Frames(1);
     EXPECT_TRUE(f->entity().SendMessage("Die"));
     EXPECT_FALSE(f->entity().ActiveSelf());
+}
+
+TEST_F(BaseTest, CarriedPropDoesNotLandInTheHand) {
+    Entity* carrier = Make("Player");
+    ProbeFighter* prop = Fighter("crate", 10, {0, 0, 0});
+    auto* pickup = prop->entity().Add<Interactive>();
+    Frames(1);
+    prop->Sky(true);
+    pickup->holder = carrier;
+    prop->entity().Get<eng::Body2D>()->SetGravityScale(0);
+    prop->transform().SetPosition({0, -1, 0});  // the hand is below where it was lifted
+    Frames(5);
+    EXPECT_TRUE(prop->Sky());
+    EXPECT_EQ(prop->falls, 0);
+    EXPECT_FLOAT_EQ(prop->Ground_y, 0);
+
+    pickup->holder = nullptr;
+    Frames(1);
+    EXPECT_EQ(prop->falls, 1);
+    EXPECT_FLOAT_EQ(prop->transform().Position().y, 0);
 }
