@@ -166,10 +166,11 @@ protected:
         auto it = audio.PlayCounts().find(clip);
         return it == audio.PlayCounts().end() ? 0 : it->second;
     }
+    /// Live entities of that name, those timed to go included.
     int Count(const std::string& name) const {
         int n = 0;
         world->ForEachEntity([&](eng::Entity& e) {
-            if (e.Name() == name && !e.IsDestroying()) ++n;
+            if (e.Name() == name) ++n;
         });
         return n;
     }
