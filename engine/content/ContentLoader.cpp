@@ -58,8 +58,15 @@ std::vector<Entity*> ContentLoader::Build(World& world, const FileDesc& scene, E
     EntityBuilder builder(world, registry_, scene.file);
     std::vector<Entity*> roots;
     roots.reserve(scene.roots.size());
-    for (const EntityDesc& d : scene.roots) roots.push_back(builder.Create(d, parent));
-    builder.BindScene(roots);
+    try {
+        for (const EntityDesc& d : scene.roots) roots.push_back(builder.Create(d, parent));
+        builder.BindScene(roots);
+    } catch (...) {
+        // The World wakes what was built even when building fails; a half-bound
+        // scene must not run, so it goes asleep and away.
+        builder.Abandon();
+        throw;
+    }
     return roots;
 }
 

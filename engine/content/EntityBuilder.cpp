@@ -71,6 +71,7 @@ Entity* EntityBuilder::Create(const EntityDesc& d, Entity* parent) {
     } else {
         e = world_.CreateEntity(d.name ? *d.name : std::string("Entity"), parent);
     }
+    made_.push_back(e);
     if (d.tag) e->SetTag(*d.tag);
     if (d.active) e->SetActive(*d.active);
     Transform& t = e->transform();
@@ -83,17 +84,26 @@ Entity* EntityBuilder::Create(const EntityDesc& d, Entity* parent) {
         // On an instance, a component of a type the template already has sets
         // fields of that one; any other type is added.
         if (d.instance)
-            for (auto& have : e->Behaviours())
-                if (std::type_index(typeid(*have)) == c.type->type) {
+            for (auto& have : e->Behaviours()) {
+                const Behaviour& existing = *have;
+                if (std::type_index(typeid(existing)) == c.type->type) {
                     b = have.get();
                     break;
                 }
+            }
         if (!b) b = e->Attach(c.type->make(), c.type->hooks);
         if (c.enabled) b->SetEnabled(*c.enabled);
         if (!c.fields.empty()) pending_.push_back({b, &c, &d});
     }
     for (const EntityDesc& child : d.children) Create(child, e);
     return e;
+}
+
+void EntityBuilder::Abandon() {
+    for (Entity* e : made_) e->SetActive(false);
+    for (Entity* e : made_) world_.Destroy(e);
+    made_.clear();
+    pending_.clear();
 }
 
 void EntityBuilder::BindTemplate(Entity* root) { Bind({root}, true); }

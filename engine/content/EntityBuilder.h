@@ -25,6 +25,9 @@ public:
     void BindTemplate(Entity* root);
     /// Pass two for a scene: reference paths start among `roots`.
     void BindScene(const std::vector<Entity*>& roots);
+    /// After a failure: deactivates what this builder made, so the World wakes
+    /// none of it, and destroys it at the end of the frame.
+    void Abandon();
 
 private:
     struct Pending {
@@ -41,6 +44,7 @@ private:
     const ComponentRegistry& registry_;
     const std::string& file_;
     std::vector<Pending> pending_;
+    std::vector<Entity*> made_;  ///< every entity made here (instances count by their root)
 };
 
 }  // namespace eng

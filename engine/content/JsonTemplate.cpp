@@ -9,9 +9,14 @@ JsonTemplate::JsonTemplate(EntityDesc root, std::string file, const ComponentReg
 
 Entity* JsonTemplate::Build(World& world, Entity* parent) const {
     EntityBuilder builder(world, registry_, file_);
-    Entity* root = builder.Create(root_, parent);
-    builder.BindTemplate(root);
-    return root;
+    try {
+        Entity* root = builder.Create(root_, parent);
+        builder.BindTemplate(root);
+        return root;
+    } catch (...) {
+        builder.Abandon();
+        throw;
+    }
 }
 
 }  // namespace eng

@@ -261,3 +261,14 @@ TEST_F(ContentLoaderTest, LoadingASceneReplacesThePreviousOne) {
     EXPECT_NE(world.Find("Two"), nullptr);
     EXPECT_EQ(world.SceneName(), "Second");
 }
+
+TEST_F(ContentLoaderTest, AFailedLoadWakesNothingAndLeavesNothing) {
+    content.Write("templates/T.json", R"({ "name": "T", "components": [ { "type": "Everything" } ] })");
+    const int before = Everything::awakenings;
+    EXPECT_THROW(Load(R"({ "entities": [ { "template": "T" }, { "name": "A", "children": [ { "template": "T" } ] },
+        { "name": "B", "components": [ { "type": "Everything", "target": {"ref": "Nobody"} } ] } ] })"),
+                 ContentError);
+    EXPECT_EQ(Everything::awakenings, before);
+    world.Frame(kFrame);
+    EXPECT_EQ(world.EntityCount(), 0u);
+}
