@@ -128,7 +128,9 @@ protected:
         e->transform().SetPosition({pos.x, pos.y, pos.y * 0.5f});  // as depth placement puts it
         e->Add<Interactive>();
         if (carryable) {
-            e->Add<eng::Body2D>()->SetConstraints(eng::Constraints::FreezeAll);
+            auto* body = e->Add<eng::Body2D>();
+            body->SetConstraints(eng::Constraints::FreezeAll);
+            body->SetGravityScale(3);
             e->Add<Base>()->health = 12;
             e->Add<ActiveBase>();
         }
