@@ -12,6 +12,7 @@ namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 // A headless run with neither --frames nor --input stops after a minute of play.
 constexpr int kDefaultHeadlessFrames = 3600;
+constexpr const char* kStartScene = "StartPage";
 
 fs::path DataFolder(const Options& o) {
     if (o.dataDir) return *o.dataDir;
@@ -52,13 +53,16 @@ void App::Init() {
     else if (options_.headless)
         frameLimit_ = kDefaultHeadlessFrames;
 
-    if (options_.scene) {
-        world_->SetSceneLoader([](eng::World&, const std::string& name) {
-            throw RunError("no scene named '" + name + "'");
-        });
-        world_->LoadScene(*options_.scene);
-        world_->LoadPendingScene();
-    }
+    const fs::path root = options_.contentDir ? fs::path(*options_.contentDir) : GameContent::DefaultRoot();
+    if (!fs::is_directory(root)) throw RunError("--content: no folder '" + root.string() + "'");
+    content_ = std::make_unique<GameContent>(root, audio_);
+    content_->Loader().Install(*world_);
+    // Without --scene the game opens on its start page, once there is one.
+    std::string scene = options_.scene.value_or(kStartScene);
+    if (!options_.scene && !fs::exists(content_->Loader().ScenePath(scene))) return;
+    content_->Loader().CheckScene(scene);  // every set-up error before the first frame
+    world_->LoadScene(scene);
+    world_->LoadPendingScene();
 }
 
 bool App::Step() {

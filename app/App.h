@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/GameContent.h"
 #include "app/Options.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/ScriptedInput.h"
@@ -40,6 +41,7 @@ private:
 
     Options options_;
     eng::Audio audio_;  // null backend headless; outlives the world
+    std::unique_ptr<GameContent> content_;
     std::unique_ptr<eng::World> world_;
     std::unique_ptr<eng::UiSystem> ui_;
     std::optional<eng::ScriptedInput> script_;

@@ -17,7 +17,7 @@ T ParseNumber(const std::string& flag, const std::string& text, T min) {
 
 const char* UsageText() {
     return "usage: brawlstreet [--headless] [--scene NAME] [--frames N] [--seed N] [--data DIR]\n"
-           "                   [--input FILE] [--report FILE]\n"
+           "                   [--input FILE] [--report FILE] [--content DIR]\n"
            "  --headless     run without a window or audio device\n"
            "  --scene NAME   first scene (default StartPage)\n"
            "  --frames N     run N frames of 1/60 s, then exit\n"
@@ -25,7 +25,8 @@ const char* UsageText() {
            "  --data DIR     folder of the setting store\n"
            "  --input FILE   scripted input, one segment a line: COUNT [h=F] [v=F] [shift] [j] [k] [l] [esc]\n"
            "                 [click=ENTITY] [host=ENTITY.OPERATION]\n"
-           "  --report FILE  write a JSON summary at exit\n";
+           "  --report FILE  write a JSON summary at exit\n"
+           "  --content DIR  content folder to load scenes and templates from\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -49,6 +50,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--data") o.dataDir = text();
         else if (a == "--input") o.inputFile = text();
         else if (a == "--report") o.reportFile = text();
+        else if (a == "--content") o.contentDir = text();
         else throw UsageError("unknown flag '" + a + "'");
     }
     return o;

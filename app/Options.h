@@ -15,6 +15,7 @@ struct Options {
     std::optional<std::string> dataDir; ///< setting store folder
     std::optional<std::string> inputFile;
     std::optional<std::string> reportFile;
+    std::optional<std::string> contentDir; ///< content folder (default: the game's own)
     bool help = false;
 };
 

@@ -103,6 +103,28 @@ TEST_F(Runner, ClickOnAMissingButtonNamesLineAndFrame) {
     EXPECT_NE(r.err.find("PlayButton"), std::string::npos) << r.err;
 }
 
+TEST_F(Runner, ShippedTestScenesRun) {
+    for (const char* scene : {"ContentTest", "TestWorld"}) {
+        RunResult r = Exec(std::string("--scene ") + scene + " --frames 60 --report " + Path("r.json"));
+        EXPECT_EQ(r.status, 0) << scene << ": " << r.err;
+        EXPECT_EQ(Report()["scene"], scene);
+    }
+}
+
+TEST_F(Runner, SceneSetUpErrorsStopBeforeTheFirstFrame) {
+    const std::string data = std::string(BRAWL_TEST_DATA_DIR) + "/content";
+    RunResult r = Exec("--content " + data + " --scene ContentTestUnknownField --frames 60 --report " + Path("r.json"));
+    EXPECT_EQ(r.status, 2);
+    for (const char* part : {"ContentTestUnknownField.json", "Props/Crate", "colour"})
+        EXPECT_NE(r.err.find(part), std::string::npos) << part << " missing in: " << r.err;
+    EXPECT_FALSE(fs::exists(dir / "r.json"));  // nothing ran
+
+    for (const char* bad : {"Nope", "../scenes/TestWorld", "/etc/passwd"}) {
+        RunResult b = Exec(std::string("--scene ") + bad + " --frames 1");
+        EXPECT_EQ(b.status, 2) << bad;
+    }
+}
+
 TEST(Options, ParsesEveryFlag) {
     Options o = ParseOptions({"--headless", "--scene", "Stage1", "--frames", "60", "--seed", "9", "--data", "d",
                               "--input", "i.txt", "--report", "r.json"});
