@@ -1,0 +1,569 @@
+#include "engine/tween/TweenSystem.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <iterator>
+
+#include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+
+namespace eng {
+
+namespace {
+using Record = detail::TweenRecord;
+using detail::kNoSlot;
+using detail::SequenceItem;
+
+// Sixtieths of a second never add up exactly: ends and callback times allow this much.
+constexpr double kTimeSlack = 1e-6;
+// A step that crosses more plays than this (an endless loop of a tiny tween
+// after a long freeze) skips the older ones, callbacks included.
+constexpr int64_t kMaxPlaysPerStep = 64;
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+
+// How each property is read and written. Single values travel in x.
+struct PropertyOps {
+    Vec3 (*read)(const Record&);
+    void (*write)(Record&, Vec3);
+};
+
+// Indexed by TweenProperty; keep in the enum's order.
+constexpr PropertyOps kProperties[] = {
+    {[](const Record& r) { return r.transform->Position(); },  // Position
+     [](Record& r, Vec3 v) { r.transform->SetPosition(v); }},
+    {[](const Record& r) { return r.transform->LocalPosition(); },  // LocalPosition
+     [](Record& r, Vec3 v) { r.transform->SetLocalPosition(v); }},
+    {[](const Record& r) { return r.transform->EulerAngles(); },  // Rotation
+     [](Record& r, Vec3 v) { r.transform->SetEulerAngles(v); }},
+    {[](const Record& r) { return r.transform->LocalScale(); },  // LocalScale
+     [](Record& r, Vec3 v) { r.transform->SetLocalScale(v); }},
+    {[](const Record& r) { return Vec3{r.getter ? r.getter() : 0.0f, 0}; },  // Float
+     [](Record& r, Vec3 v) {
+         if (r.setter) r.setter(v.x);
+     }},
+    {[](const Record& r) { return Vec3{r.sprite->Alpha(), 0}; },  // SpriteAlpha
+     [](Record& r, Vec3 v) { r.sprite->SetAlpha(v.x); }},
+    {[](const Record& r) { return Vec3{r.sprite->GetFloat(r.materialName), 0}; },  // MaterialFloat
+     [](Record& r, Vec3 v) { r.sprite->SetFloat(r.materialName, v.x); }},
+    {[](const Record& r) { return Vec3{r.camera->Size(), 0}; },  // CameraSize
+     [](Record& r, Vec3 v) { r.camera->SetSize(v.x); }},
+    {[](const Record& r) { return r.transform->Position(); },  // Shake
+     [](Record& r, Vec3 v) { r.transform->SetPosition(v); }},
+};
+static_assert(std::size(kProperties) == static_cast<size_t>(TweenProperty::Shake) + 1, "one entry per property");
+
+const PropertyOps& OpsOf(const Record& r) { return kProperties[static_cast<size_t>(r.property)]; }
+
+/// `d` brought into (-180, 180].
+float Wrap180(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
+
+bool Forward(const Record& r, int64_t play) { return r.loopType == LoopType::Restart || play % 2 == 0; }
+
+/// Time a nested tween takes in its sequence: delay and every play (forever counts as once).
+double Span(const Record& r) { return r.delay + r.length * std::max(1, r.loops); }
+
+/// Eased progress of play `play` at `pos` seconds into it (a Yoyo play runs backwards).
+double Progress(const Record& r, int64_t play, double pos) {
+    if (r.length <= 0) return 1.0;
+    const double x = Forward(r, play) ? pos : r.length - pos;
+    return detail::EvaluateExact(r.ease, x / r.length);
+}
+
+struct PlayPos {
+    int64_t play;
+    double pos;
+};
+
+/// Which play `t` seconds (after the delay) fall in, and how far into it.
+PlayPos Locate(double t, double length, int plays) {
+    if (plays > 0 && t + kTimeSlack >= length * plays) return {plays - 1, length};
+    const auto play = static_cast<int64_t>(std::floor(t / length));
+    return {play, std::clamp(t - static_cast<double>(play) * length, 0.0, length)};
+}
+
+/// Offset of kick `j` of a shake; kick 0 and the one after the last are the start itself.
+/// Kicks alternate direction, each bent by up to `randomness` degrees.
+Vec3 ShakeKick(const Record& r, int j) {
+    if (j <= 0 || j > r.kicks) return {};
+    Random g(r.shakeSeed + static_cast<uint64_t>(j));
+    const float bend = g.Range(-r.randomness, r.randomness);
+    const double a = (r.shakeAngle + 180.0 * (j - 1) + bend) * kDegToRad;
+    const float z = g.Range(-1.0f, 1.0f);
+    const float fade = r.fadeOut ? static_cast<float>(r.kicks - j + 1) / static_cast<float>(r.kicks) : 1.0f;
+    const Vec3 dir{static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)), z};
+    return Vec3::Scale(r.strength, dir) * fade;
+}
+}  // namespace
+
+// --- driven by the World ------------------------------------------------------
+
+void TweenSystem::Advance(float scaledDt) {
+    if (!(scaledDt > 0)) return;
+    ++busy_;
+    // Only what exists now: tweens made by callbacks during this pass step next time.
+    const size_t n = order_.size();
+    for (size_t i = 0; i < n; ++i) {
+        const TweenId id = order_[i];
+        Record* r = Live(id);
+        if (!r || r->parent != kNoSlot) continue;
+        if (!TargetAlive(*r)) {
+            KillSlot(id.slot);
+            continue;
+        }
+        r->elapsed += scaledDt;
+        Play(id.slot);
+    }
+    --busy_;
+    order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                [this](TweenId id) {
+                                    const Record* r = Live(id);
+                                    return !r || r->parent != kNoSlot;
+                                }),
+                 order_.end());
+    Settle();
+}
+
+void TweenSystem::KillOwnedBy(ObjectId entity) {
+    if (live_ == 0) return;  // the common case while a scene is torn down
+    for (size_t slot = 0; slot < records_.size(); ++slot) {
+        const Record& r = records_[slot];
+        if (r.serial && !r.Dead() && r.owner == entity) KillSlot(static_cast<uint32_t>(slot));
+    }
+    Settle();
+}
+
+void TweenSystem::KillAll() {
+    for (size_t slot = 0; slot < records_.size(); ++slot)
+        if (records_[slot].serial && !records_[slot].Dead()) KillSlot(static_cast<uint32_t>(slot));
+    if (busy_ == 0) order_.clear();
+    Settle();
+}
+
+size_t TweenSystem::Count() const { return live_; }
+
+// --- making -------------------------------------------------------------------
+
+TweenId TweenSystem::Allocate() {
+    uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(records_.size());
+        records_.emplace_back();
+    }
+    if (nextSerial_ == 0) nextSerial_ = 1;
+    const uint32_t serial = nextSerial_++;
+    records_[slot].serial = serial;
+    ++live_;
+    const size_t word = serial / 64;
+    if (word >= completedBits_.size()) completedBits_.resize(word + 1, 0);
+    completedBits_[word] &= ~(uint64_t{1} << (serial % 64));
+    return {slot, serial};
+}
+
+Tween TweenSystem::Create(const TweenDef& def) {
+    Entity* targetEntity = nullptr;
+    ObjectId target;
+    switch (def.property) {
+        case TweenProperty::Position:
+        case TweenProperty::LocalPosition:
+        case TweenProperty::Rotation:
+        case TweenProperty::LocalScale:
+        case TweenProperty::Shake:
+            if (!def.transform) return {};
+            targetEntity = &def.transform->entity();
+            target = targetEntity->Id();
+            break;
+        case TweenProperty::SpriteAlpha:
+        case TweenProperty::MaterialFloat:
+            if (!def.sprite) return {};
+            targetEntity = &def.sprite->entity();
+            target = def.sprite->Id();
+            break;
+        case TweenProperty::CameraSize:
+            if (!def.camera) return {};
+            targetEntity = &def.camera->entity();
+            target = def.camera->Id();
+            break;
+        case TweenProperty::Float:
+            if (!def.owner) return {};
+            target = def.owner->Id();
+            break;
+    }
+    Entity* owner = def.owner ? def.owner : targetEntity;
+    if (!owner || !Object::IsAlive(owner->Id()) || !Object::IsAlive(target)) return {};
+
+    const TweenId id = Allocate();
+    Record& r = records_[id.slot];
+    r.owner = owner->Id();
+    r.target = target;
+    r.property = def.property;
+    r.length = std::max(0.0f, def.seconds);
+    r.to = def.to;
+    const bool move = def.property == TweenProperty::Position || def.property == TweenProperty::LocalPosition;
+    r.axes = move && (def.axes & kAxisAll) ? def.axes & kAxisAll : kAxisAll;
+    r.rotateMode = def.rotateMode;
+    r.transform = def.transform;
+    r.sprite = def.sprite;
+    r.camera = def.camera;
+    r.getter = def.getter;
+    r.setter = def.setter;
+    r.materialName = def.materialName;
+    if (def.property == TweenProperty::Shake) {
+        // Kicks per second are the point of a shake: an easing would bunch them up.
+        r.ease = Ease::Linear;
+        r.strength = def.strength;
+        r.randomness = std::clamp(def.randomness, 0.0f, 180.0f);
+        r.fadeOut = def.fadeOut;
+        r.kicks = r.length > 0 ? std::max(1, static_cast<int>(std::lround(def.vibrato * r.length))) : 0;
+        Random& rng = targetEntity->world().Rng();
+        r.shakeSeed = rng.NextU64();
+        r.shakeAngle = rng.Range(0.0f, 360.0f);
+    }
+    order_.push_back(id);
+    return Tween(*this, id);
+}
+
+Sequence TweenSystem::NewSequence(Entity& owner) {
+    if (!Object::IsAlive(owner.Id())) return {};
+    const TweenId id = Allocate();
+    Record& r = records_[id.slot];
+    r.sequence = true;
+    r.owner = r.target = owner.Id();
+    r.ease = Ease::Linear;
+    order_.push_back(id);
+    return Sequence(*this, id);
+}
+
+// --- for the handles ------------------------------------------------------------
+
+TweenSystem::Record* TweenSystem::Live(TweenId id) {
+    if (id.serial == 0 || id.slot >= records_.size()) return nullptr;
+    Record& r = records_[id.slot];
+    return r.serial == id.serial && !r.Dead() ? &r : nullptr;
+}
+
+const TweenSystem::Record* TweenSystem::Live(TweenId id) const { return const_cast<TweenSystem*>(this)->Live(id); }
+
+bool TweenSystem::IsComplete(TweenId id) const {
+    const size_t word = id.serial / 64;
+    return id.serial != 0 && word < completedBits_.size() && (completedBits_[word] >> (id.serial % 64) & 1);
+}
+
+float TweenSystem::LengthOf(TweenId id) const {
+    const Record* r = Live(id);
+    return r ? static_cast<float>(r->length) : 0.0f;
+}
+
+void TweenSystem::SetEase(TweenId id, Ease ease) {
+    if (Record* r = Live(id)) r->ease = ease;
+}
+
+void TweenSystem::SetDelay(TweenId id, float seconds) {
+    Record* r = Live(id);
+    if (r && !r->started && r->parent == kNoSlot) r->delay = std::max(0.0f, seconds);
+}
+
+void TweenSystem::SetLoops(TweenId id, int count, LoopType type) {
+    Record* r = Live(id);
+    if (!r || r->started || r->parent != kNoSlot) return;
+    r->loops = count < 0 ? -1 : std::max(1, count);
+    r->loopType = type;
+}
+
+void TweenSystem::SetOnComplete(TweenId id, std::function<void()> callback) {
+    if (Record* r = Live(id)) r->onComplete = std::move(callback);
+}
+
+void TweenSystem::Kill(TweenId id, bool complete) {
+    Record* r = Live(id);
+    if (!r || r->parent != kNoSlot) return;  // a nested tween obeys its sequence
+    if (complete)
+        CompleteSlot(id.slot);
+    else
+        KillSlot(id.slot);
+    Settle();
+}
+
+void TweenSystem::PlaceTween(TweenId sequence, Place where, float seconds, TweenId tween) {
+    Record* q = Live(sequence);
+    Record* c = Live(tween);
+    if (!q || !c || !q->sequence || q->started || c->sequence || c->started || c->parent != kNoSlot) return;
+    const double start = where == Place::Append ? q->length
+                         : where == Place::Join ? q->lastStart
+                                                : std::max(0.0, static_cast<double>(seconds));
+    c->parent = sequence.slot;
+    q->items.push_back({start, tween, {}});
+    q->lastStart = start;
+    q->length = std::max(q->length, start + Span(*c));
+}
+
+void TweenSystem::AppendInterval(TweenId sequence, float seconds) {
+    Record* q = Live(sequence);
+    if (!q || !q->sequence || q->started) return;
+    q->lastStart = q->length;
+    q->length += std::max(0.0f, seconds);
+}
+
+void TweenSystem::PlaceCallback(TweenId sequence, bool append, float seconds, std::function<void()> callback) {
+    Record* q = Live(sequence);
+    if (!q || !q->sequence || q->started) return;
+    const double start = append ? q->length : std::max(0.0, static_cast<double>(seconds));
+    q->items.push_back({start, {}, std::move(callback)});
+    q->lastStart = start;
+    q->length = std::max(q->length, start);
+}
+
+// --- playing --------------------------------------------------------------------
+
+bool TweenSystem::TargetAlive(const Record& r) const { return Object::IsAlive(r.owner) && Object::IsAlive(r.target); }
+
+void TweenSystem::Begin(Record& r) {
+    r.started = true;
+    if (r.sequence) {
+        // Stable by start time (insertion sort: short lists, no allocation), so
+        // items placed at the same time keep the order they were placed in.
+        for (size_t i = 1; i < r.items.size(); ++i) {
+            auto at = std::upper_bound(r.items.begin(), r.items.begin() + static_cast<std::ptrdiff_t>(i),
+                                       r.items[i].start,
+                                       [](double t, const SequenceItem& item) { return t < item.start; });
+            std::rotate(at, r.items.begin() + static_cast<std::ptrdiff_t>(i),
+                        r.items.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        }
+        r.prevTime = -1;
+        return;
+    }
+    if (!TargetAlive(r)) return;
+    const Vec3 now = OpsOf(r).read(r);
+    r.from = now;
+    if (r.property == TweenProperty::Rotation && r.rotateMode == RotateMode::Shortest) {
+        // Start from the equivalent angle nearest the target, so the end reads exactly the target.
+        r.from = {r.to.x - Wrap180(r.to.x - now.x), r.to.y - Wrap180(r.to.y - now.y),
+                  r.to.z - Wrap180(r.to.z - now.z)};
+    }
+}
+
+void TweenSystem::Play(uint32_t slot) {
+    Record& r = records_[slot];  // a deque element: it stays put while callbacks add records
+    if (r.Dead() || r.elapsed + kTimeSlack < r.delay) return;
+    ++busy_;
+    r.stepping = true;
+    if (!r.started) Begin(r);
+
+    const bool once = r.length <= 0;
+    const int plays = once ? 1 : r.loops;
+    const double t = std::max(0.0, r.elapsed - r.delay);
+    const bool finishing = plays > 0 && (once || t + kTimeSlack >= r.length * plays);
+    const PlayPos goal = finishing ? PlayPos{plays - 1, r.length} : Locate(t, r.length, -1);
+
+    if (goal.play - r.loop > kMaxPlaysPerStep) {
+        r.loop = goal.play - 1;
+        r.prevTime = Forward(r, r.loop) ? r.length : 0.0;
+    }
+    for (;;) {
+        const bool last = r.loop >= goal.play;
+        Render(slot, r.loop, last ? goal.pos : r.length);
+        if (r.Dead() || last) break;
+        ++r.loop;
+        Rewind(slot);
+        if (r.Dead()) break;
+    }
+    if (finishing && !r.Dead()) Finish(slot);
+    r.stepping = false;
+    --busy_;
+    if (r.completeRequested) {
+        r.completeRequested = false;
+        CompleteSlot(slot);
+    }
+}
+
+void TweenSystem::Render(uint32_t slot, int64_t play, double pos) {
+    const Record& r = records_[slot];
+    const double eased = Progress(r, play, pos);
+    if (r.sequence)
+        RenderSequence(slot, r.length * eased, Forward(r, play));
+    else
+        Apply(slot, eased);
+}
+
+void TweenSystem::RenderSequence(uint32_t slot, double time, bool forward) {
+    Record& q = records_[slot];
+    const double prev = q.prevTime;
+    q.prevTime = time;
+    // Items in start order (reversed when running backwards): each tween is set
+    // to where the timeline is, each callback crossed since the last step runs.
+    const size_t n = q.items.size();  // fixed: a started sequence takes no new items
+    for (size_t j = 0; j < n; ++j) {
+        SequenceItem& item = q.items[forward ? j : n - 1 - j];
+        if (item.tween.serial) {
+            SeekNested(item.tween, time - item.start, forward);
+            continue;
+        }
+        const bool crossed = forward ? prev < item.start - kTimeSlack && item.start - kTimeSlack <= time
+                                     : time <= item.start + kTimeSlack && item.start + kTimeSlack < prev;
+        if (!crossed || !item.callback) continue;
+        item.callback();
+        if (q.Dead()) return;  // the callback killed its own sequence
+    }
+}
+
+void TweenSystem::Rewind(uint32_t slot) {
+    Record& q = records_[slot];
+    if (!q.sequence || q.loopType != LoopType::Restart) return;
+    // Back to the top for the next play, latest item first, so that the
+    // earliest tween's start value is what remains on a shared target.
+    for (size_t i = q.items.size(); i-- > 0;) {
+        const SequenceItem& item = q.items[i];
+        if (item.tween.serial) SeekNested(item.tween, -item.start, false);
+    }
+    q.prevTime = -1;
+}
+
+void TweenSystem::SeekNested(TweenId id, double local, bool forward) {
+    Record* c = Live(id);
+    if (!c) return;
+    if (!TargetAlive(*c)) {
+        KillSlot(id.slot);
+        return;
+    }
+    if (!c->started) {
+        // Its start value is read when the timeline first reaches it.
+        if (!forward || local + kTimeSlack < c->delay) return;
+        Begin(*c);
+    }
+    const double span = Span(*c);
+    local = std::clamp(local, 0.0, span);
+    const double before = c->lastLocal;
+    // Written only when its own time moves: a finished tween, or one still
+    // ahead, leaves a shared target to the tween whose turn it is.
+    if (local == before) return;
+    c->lastLocal = local;
+    const double t = local - c->delay;
+    double eased = 0.0;
+    if (c->length <= 0) {
+        eased = t >= 0 ? 1.0 : 0.0;
+    } else if (t >= 0) {
+        const PlayPos p = Locate(t, c->length, std::max(1, c->loops));
+        eased = Progress(*c, p.play, p.pos);
+    }
+    Apply(id.slot, eased);
+    if (forward && !c->Dead() && before + kTimeSlack < span && local + kTimeSlack >= span) RunOnComplete(*c);
+}
+
+void TweenSystem::Apply(uint32_t slot, double eased) {
+    Record& r = records_[slot];
+    if (!TargetAlive(r)) {
+        KillSlot(slot);
+        return;
+    }
+    const PropertyOps& ops = OpsOf(r);
+    if (r.property == TweenProperty::Shake) {
+        // Straight lines from kick to kick, starting and ending on the start position.
+        if (eased >= 1.0 || r.kicks <= 0) {
+            ops.write(r, r.from);
+            return;
+        }
+        const double u = std::max(eased, 0.0) * (r.kicks + 1);
+        const int i = std::min(static_cast<int>(u), r.kicks);
+        const Vec3 offset = Vec3::Lerp(ShakeKick(r, i), ShakeKick(r, i + 1), static_cast<float>(u - i));
+        ops.write(r, r.from + offset);
+        return;
+    }
+    Vec3 v = eased >= 1.0 ? r.to : eased <= 0.0 ? r.from : r.from + (r.to - r.from) * static_cast<float>(eased);
+    if (r.axes != kAxisAll) {
+        // One-axis moves leave the other axes to whoever else moves the target.
+        const Vec3 now = ops.read(r);
+        if (!(r.axes & kAxisX)) v.x = now.x;
+        if (!(r.axes & kAxisY)) v.y = now.y;
+        if (!(r.axes & kAxisZ)) v.z = now.z;
+    }
+    ops.write(r, v);
+}
+
+void TweenSystem::CompleteSlot(uint32_t slot) {
+    Record& r = records_[slot];
+    if (r.Dead() || r.parent != kNoSlot) return;
+    if (r.stepping) {  // from one of its own callbacks: after this step
+        r.completeRequested = true;
+        return;
+    }
+    if (!TargetAlive(r)) {
+        KillSlot(slot);
+        return;
+    }
+    if (r.loops < 0) r.loops = static_cast<int>(std::min<int64_t>(r.loop + 1, INT_MAX));
+    const int plays = r.length > 0 ? r.loops : 1;
+    r.elapsed = std::max(r.elapsed, static_cast<double>(r.delay) + r.length * plays);
+    Play(slot);
+}
+
+void TweenSystem::Finish(uint32_t slot) {
+    Record& r = records_[slot];
+    for (const SequenceItem& item : r.items)
+        if (Live(item.tween)) Retire(item.tween.slot, true);
+    Retire(slot, true);
+    RunOnComplete(r);
+    Settle();
+}
+
+void TweenSystem::KillSlot(uint32_t slot) {
+    Record& r = records_[slot];
+    if (r.Dead()) return;
+    for (const SequenceItem& item : r.items)
+        if (Live(item.tween)) Retire(item.tween.slot, false);
+    Retire(slot, false);
+    Settle();
+}
+
+void TweenSystem::RunOnComplete(Record& r) {
+    if (!r.onComplete) return;
+    // Run a moved-out copy: the callback may set a new OnComplete on this very tween.
+    std::function<void()> callback = std::move(r.onComplete);
+    r.onComplete = nullptr;
+    callback();
+    // A nested tween completes again on its sequence's next play.
+    if (!r.Dead() && !r.onComplete) r.onComplete = std::move(callback);
+}
+
+void TweenSystem::Retire(uint32_t slot, bool completed) {
+    Record& r = records_[slot];
+    if (completed) {
+        r.completed = true;
+        completedBits_[r.serial / 64] |= uint64_t{1} << (r.serial % 64);
+    } else {
+        r.killed = true;
+    }
+    --live_;
+    doomed_.push_back(slot);
+}
+
+void TweenSystem::Settle() {
+    if (busy_ > 0) return;
+    // Index loop: destroying a callback's captures could, in theory, kill more.
+    for (size_t i = 0; i < doomed_.size(); ++i) {
+        Record& r = records_[doomed_[i]];
+        // Keep the buffers for the next record in this slot.
+        std::vector<SequenceItem> items = std::move(r.items);
+        items.clear();
+        std::string name = std::move(r.materialName);
+        name.clear();
+        r = Record{};
+        r.items = std::move(items);
+        r.materialName = std::move(name);
+        free_.push_back(doomed_[i]);
+    }
+    doomed_.clear();
+}
+
+}  // namespace eng
