@@ -135,7 +135,7 @@ TEST_F(CarryTest, ThrownPropLandsOnTheThrowersStreet) {
 // A hand lower than the height the prop was picked up from: the prop must
 // stay in the hand rather than "land" there. Off until the fighter's landing
 // test skips carried props (Interactive::Carried).
-TEST_F(CarryTest, DISABLED_CarriedPropDoesNotLandInTheHand) {
+TEST_F(CarryTest, CarriedPropDoesNotLandInTheHand) {
     hand->transform().SetPosition({0, -3, 0});
     Lift();
     Seconds(1);
