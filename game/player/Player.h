@@ -21,6 +21,7 @@
 
 namespace eng {
 class Animator;
+class Body2D;
 struct AnimatorController;
 }  // namespace eng
 
@@ -51,6 +52,7 @@ public:
     static constexpr float kPushBack = 0.4f;      ///< world units, after a light hit
     static constexpr float kPushBackTime = 0.3f;  ///< seconds
     static constexpr float kWakeDistance = 30;    ///< fighters closer than this (x-y plane) act
+    static constexpr float kJuggleCeiling = 6;    ///< world units above the ground line a juggle may reach
 
     // Fighter hooks
     void GetAttack(float damage, eng::Entity* attacker) override;
@@ -115,6 +117,8 @@ private:
 
     /// Shows the upgrade button of the game-flow screens, where the stage has them.
     void ShowCheatButton();
+    /// The largest upward launch force that keeps the peak under kJuggleCeiling.
+    float JuggleLiftLimit(const eng::Body2D& body) const;
     /// The seal cast on every grab once skill 5 is unlocked.
     void CastSeal(eng::Vec3 aim);
     /// A stored range outlives the stage: a bought upgrade must not vanish on restart.

@@ -1,10 +1,14 @@
 // Taking hits: the shield while God, the hurt chain, push-back, launches and
 // juggles, and the landing that follows.
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Body2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
@@ -60,6 +64,9 @@ void Player::GetAttack(float damage, eng::Entity* attacker) {
     if (dc) dc->SpawnFx("血渍", transform().Position() + kBloodOffset, kBloodLife);
 
     if (!God && health > 0 && a) {
+        // Read before the hurt clip replaces it: a hit while launched juggles.
+        const eng::AnimClip* playing = a->CurrentClip();
+        const bool flying = playing && playing->name == "hurtfly";
         const std::string hurt = "gethurt" + std::to_string(continuitygetattack);
         bool has = false;
         for (const std::string& clip : a->ClipNames()) has = has || clip == hurt;
@@ -67,8 +74,6 @@ void Player::GetAttack(float damage, eng::Entity* attacker) {
             a->Play(hurt);
             if (continuitygetattack != 0) Continuitygetattack(continuitygetattack + 1);
         }
-        const eng::AnimClip* playing = a->CurrentClip();
-        const bool flying = playing && playing->name == "hurtfly";
         if (damage >= kHeavyHit || flying) {
             a->Restart("hurtfly");
             return;
@@ -90,7 +95,20 @@ void Player::HurtFly() {
     transform().SetPosition({p.x, p.y + kLaunchLift, p.z});
     body->SetVelocity({0, 0});
     const float f = skytime + kLaunchBase;
-    body->AddForce({-f * FaceDirection.x, 2 * f});
+    body->AddForce({-f * FaceDirection.x, std::min(2 * f, JuggleLiftLimit(*body))});
+}
+
+float Player::JuggleLiftLimit(const eng::Body2D& body) const {
+    // Each relaunch starts from the height already reached, so a long juggle
+    // would climb off the screen and keep the player in the air for seconds.
+    // The lift is held so that the peak stays within kJuggleCeiling of the
+    // ground line; launches from the ground peak well below it.
+    const float g = -world().Physics().Gravity().y * body.GravityScale();
+    const float room = kJuggleCeiling - (transform().Position().y - Ground_y);
+    if (g <= 0) return std::numeric_limits<float>::max();
+    const float speed = room > 0 ? std::sqrt(2 * g * room) : 0;
+    // A force acts over one fixed step: velocity change = force / mass * step.
+    return speed * body.Mass() / eng::GameTime::kFixedDelta;
 }
 
 void Player::Falldown() {

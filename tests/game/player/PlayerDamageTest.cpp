@@ -70,8 +70,11 @@ TEST_F(PlayerDamage, LightHitPushesAwayAndHeavyHitLaunches) {
         EXPECT_FALSE(p->attackoder);
         EXPECT_NE(world->Find("血渍"), nullptr);
         Seconds(0.3f);
-        if (c.moved > 0) EXPECT_NEAR(p->transform().Position().x, 10 + c.moved, 1e-4f);
-        else EXPECT_TRUE(p->Sky());  // hurtfly's event launched it
+        if (c.moved > 0) {
+            EXPECT_NEAR(p->transform().Position().x, 10 + c.moved, 1e-4f);
+        } else {
+            EXPECT_TRUE(p->Sky());  // hurtfly's event launched it
+        }
         world->Destroy(&p->entity());
         dc->allEnemy.clear();
         Frames(1);

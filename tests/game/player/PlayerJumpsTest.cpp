@@ -39,7 +39,9 @@ TEST_F(PlayerJumps, ArcJumpPeaksMidwayAndLandsOnTheTakeOffLine) {
         Frames(1);
         const eng::Vec3 at = p->transform().Position();
         minDist = std::min(minDist, std::hypot(at.x - 6, at.y + 8));
-        if (shadow->transform().Parent() == nullptr) EXPECT_FLOAT_EQ(shadow->transform().Position().y, shadowY);
+        if (shadow->transform().Parent() == nullptr) {
+            EXPECT_FLOAT_EQ(shadow->transform().Position().y, shadowY);
+        }
     }
     EXPECT_LT(minDist, 0.15f);  // passes (6, -8) at mid-time
     const eng::Vec3 end = p->transform().Position();
