@@ -83,6 +83,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  ///< OnEnable ran and OnDisable has not
     bool listed_ = false;         ///< in the World's hook lists
+    int hookSlot_[3] = {-1, -1, -1};  ///< index in each hook list, for removal in constant time
 };
 
 /// The hooks class T overrides, found at compile time.

@@ -95,6 +95,7 @@ private:
     bool keepAcrossLoads_ = false;
     double destroyAt_ = -1;       ///< game time of destruction, or -1
     uint64_t order_ = 0;          ///< creation order, for stable iteration
+    size_t slot_ = 0;             ///< index in the World's entity list
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 // world (a static facade, a test fixture) still answers "gone" safely.
 
 #include <cstdint>
+#include <vector>
 
 namespace eng {
 
@@ -22,9 +23,22 @@ public:
 
     ObjectId Id() const { return id_; }
     /// True while the object with this id has not been destroyed.
-    static bool IsAlive(ObjectId id);
+    static bool IsAlive(ObjectId id) {
+        const IdTable& t = Ids();
+        return id.generation != 0 && id.index < t.generations.size() && t.generations[id.index] == id.generation;
+    }
 
 private:
+    struct IdTable {
+        std::vector<uint32_t> generations{0};  // slot 0 unused so a default id is never alive
+        std::vector<uint32_t> free;
+    };
+    // Refs check liveness on every use: keep the table lookup inline.
+    static IdTable& Ids() {
+        static IdTable table;
+        return table;
+    }
+
     ObjectId id_;
 };
 

@@ -85,28 +85,31 @@ void World::HookList::Add(Behaviour* b) {
         pending.push_back(b);
         return;
     }
+    b->hookSlot_[id] = static_cast<int>(items.size());
     items.push_back(b);
 }
 
 void World::HookList::Remove(Behaviour* b) {
-    for (auto& p : items)
-        if (p == b) {
-            p = nullptr;
-            dirty = true;
-        }
-    pending.erase(std::remove(pending.begin(), pending.end(), b), pending.end());
-    if (!iterating) Settle();
+    int& slot = b->hookSlot_[id];
+    if (slot >= 0 && static_cast<size_t>(slot) < items.size() && items[slot] == b) {
+        items[slot] = nullptr;
+        dirty = true;
+    }
+    slot = -1;
+    if (!pending.empty()) pending.erase(std::remove(pending.begin(), pending.end(), b), pending.end());
 }
 
 void World::HookList::Settle() {
     if (dirty) {
         items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
+        for (size_t i = 0; i < items.size(); ++i) items[i]->hookSlot_[id] = static_cast<int>(i);
         dirty = false;
     }
-    if (!pending.empty()) {
-        items.insert(items.end(), pending.begin(), pending.end());
-        pending.clear();
+    for (Behaviour* b : pending) {
+        b->hookSlot_[id] = static_cast<int>(items.size());
+        items.push_back(b);
     }
+    pending.clear();
 }
 
 template <class Fn>
@@ -146,6 +149,7 @@ Entity* World::CreateEntity(std::string name, Entity* parent) {
     auto owned = std::make_unique<Entity>(*this, std::move(name));
     Entity* e = owned.get();
     e->order_ = nextOrder_++;
+    e->slot_ = entities_.size();
     entities_.push_back(std::move(owned));
     if (parent) {
         e->transform_.parent_ = parent;
@@ -276,6 +280,7 @@ void World::DestroyDue() {
 void World::CompactEntities() {
     if (!entitiesDirty_) return;
     entities_.erase(std::remove(entities_.begin(), entities_.end(), nullptr), entities_.end());
+    for (size_t i = 0; i < entities_.size(); ++i) entities_[i]->slot_ = i;
     entitiesDirty_ = false;
 }
 
@@ -307,13 +312,10 @@ void World::DestroyNow(Entity* e) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), e), siblings.end());
     }
     std::replace(building_.begin(), building_.end(), e, static_cast<Entity*>(nullptr));
-    destroyQueue_.erase(std::remove(destroyQueue_.begin(), destroyQueue_.end(), e), destroyQueue_.end());
-    for (auto& slot : entities_)
-        if (slot.get() == e) {
-            slot.reset();
-            entitiesDirty_ = true;
-            break;
-        }
+    if (e->destroyAt_ >= 0)
+        destroyQueue_.erase(std::remove(destroyQueue_.begin(), destroyQueue_.end(), e), destroyQueue_.end());
+    entities_[e->slot_].reset();
+    entitiesDirty_ = true;
 }
 
 // --- scenes -----------------------------------------------------------------

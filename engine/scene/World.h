@@ -99,7 +99,9 @@ private:
     friend class CodeTemplate;
 
     struct HookList {
-        std::vector<Behaviour*> items;  ///< sorted by creation order; nulls are removed ones
+        explicit HookList(int id_) : id(id_) {}
+        const int id;                   ///< which of a behaviour's hook slots is ours
+        std::vector<Behaviour*> items;  ///< in the order they started; nulls are removed ones
         std::vector<Behaviour*> pending;
         bool iterating = false;
         bool dirty = false;
@@ -137,7 +139,7 @@ private:
 
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*>* startingBatch_ = nullptr;  ///< the batch being started, for safe removal
-    HookList fixedUpdate_, update_, lateUpdate_;
+    HookList fixedUpdate_{0}, update_{1}, lateUpdate_{2};
     std::vector<Entity*> destroyQueue_;
 
     Input input_;
