@@ -5,6 +5,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/scene/World.h"
+#include "game/player/Player.h"
+#include "game/player/StoredUpgrades.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
 
@@ -19,12 +21,10 @@ std::string BuildReport(eng::World& world, const eng::Audio& audio, int frames) 
     r["gameTime"] = Rounded(world.Time().time);
     r["timeScale"] = world.TimeScale();
     r["scene"] = world.SceneName();
-    nlohmann::json store = nlohmann::json::object();
-    for (const char* key : {"MaxHealth", "PlayerPower", "NormAttackRange"}) {
-        if (!world.Settings().HasKey(key)) continue;
-        store[key] = world.Settings().GetFloat(key);
-    }
-    r["store"] = store;
+    const eng::SettingStore& settings = world.Settings();
+    r["store"] = {{StoredUpgrades::kMaxHealthKey, StoredUpgrades::MaxHealth(settings)},
+                  {StoredUpgrades::kPowerKey, StoredUpgrades::Power(settings)},
+                  {StoredUpgrades::kRangeKey, StoredUpgrades::Range(settings)}};
     nlohmann::json sounds = nlohmann::json::object();
     for (auto& [clip, count] : audio.PlayCounts()) sounds[clip] = count;
     r["sounds"] = sounds;
@@ -36,7 +36,13 @@ std::string BuildReport(eng::World& world, const eng::Audio& audio, int frames) 
     const DataCenter* dc = DataBase::DC.Get();
     r["gameClock"] = dc ? dc->Gametime : 0;
     r["fighters"] = dc ? dc->allEnemy.size() : 0;
-    r["player"] = nullptr;
+    if (Player* p = Player::instance.Get()) {
+        const eng::Vec3 pos = p->transform().Position();
+        r["player"] = {{"x", pos.x}, {"y", pos.y}, {"health", p->health}, {"maxHealth", p->MaxHealth},
+                       {"power", p->Power()}, {"range", p->NormAttackRange}};
+    } else {
+        r["player"] = nullptr;
+    }
     r["screen"] = "none";
     return r.dump(2);
 }

@@ -6,18 +6,16 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingStore.h"
 #include "game/player/Player.h"
+#include "game/player/StoredUpgrades.h"
 
 namespace {
-constexpr const char* kMaxHealthKey = "MaxHealth";
-constexpr const char* kPowerKey = "PlayerPower";
-constexpr const char* kRangeKey = "NormAttackRange";
-constexpr int kDefaultMaxHealth = 200;
-constexpr float kDefaultPower = 1;
-constexpr float kDefaultRange = 4.5f;
+constexpr const char* kMaxHealthKey = StoredUpgrades::kMaxHealthKey;
+constexpr const char* kPowerKey = StoredUpgrades::kPowerKey;
+constexpr const char* kRangeKey = StoredUpgrades::kRangeKey;
 }  // namespace
 
 float Player::Power() {
-    power = world().Settings().GetFloat(kPowerKey, kDefaultPower);
+    power = StoredUpgrades::Power(world().Settings());
     return power;
 }
 
@@ -27,7 +25,7 @@ void Player::Power(float value) {
     store.Save();
 }
 
-int Player::GetMaxHealth() { return world().Settings().GetInt(kMaxHealthKey, kDefaultMaxHealth); }
+int Player::GetMaxHealth() { return StoredUpgrades::MaxHealth(world().Settings()); }
 
 void Player::SetMaxHealth(int value) {
     eng::SettingStore& store = world().Settings();
@@ -36,7 +34,7 @@ void Player::SetMaxHealth(int value) {
     MaxHealth = static_cast<float>(GetMaxHealth());
 }
 
-float Player::GetAttackRange() { return world().Settings().GetFloat(kRangeKey, kDefaultRange); }
+float Player::GetAttackRange() { return StoredUpgrades::Range(world().Settings()); }
 
 void Player::SetAttackRange(float value) {
     eng::SettingStore& store = world().Settings();
