@@ -175,6 +175,16 @@ void World::EndBuild() {
         if (Object::IsAlive(e->Id()) && e->activeInHierarchy_) Wake(*e);
 }
 
+void World::AbortBuild() {
+    // A build that failed leaves nothing behind and wakes nothing.
+    if (--buildDepth_ > 0) return;
+    std::vector<Ref<Entity>> built(building_.begin(), building_.end());
+    building_.clear();
+    for (auto it = built.rbegin(); it != built.rend(); ++it)
+        if (Entity* e = it->Get()) DestroyNow(e);
+    CompactEntities();
+}
+
 void World::Wake(Entity& e) {
     // Index loop: Awake may add behaviours to its own entity.
     for (size_t i = 0; i < e.behaviours_.size(); ++i) WakeBehaviour(*e.behaviours_[i]);
@@ -230,7 +240,7 @@ Entity* World::Instantiate(const Template& t, Entity* parent) {
     try {
         root = t.Build(*this, parent);
     } catch (...) {
-        EndBuild();
+        AbortBuild();
         throw;
     }
     EndBuild();
@@ -353,7 +363,7 @@ void World::LoadPendingScene() {
     try {
         sceneLoader_(*this, name);
     } catch (...) {
-        EndBuild();
+        AbortBuild();
         throw;
     }
     EndBuild();

@@ -121,6 +121,7 @@ private:
     // Building: entities made while building are woken together afterwards.
     void BeginBuild();
     void EndBuild();
+    void AbortBuild();
     void Wake(Entity& e);
     void WakeBehaviour(Behaviour& b);
     void OnActivated(Entity& e);

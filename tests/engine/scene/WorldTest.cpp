@@ -318,3 +318,25 @@ TEST_F(WorldTest, InvokeCallsAfterGameSeconds) {
     world.Frame(kFrame);
     EXPECT_EQ(r->got, std::vector<std::string>{"ping"});
 }
+
+TEST_F(WorldTest, FailedBuildLeavesNothingAndWakesNothing) {
+    eng::CodeTemplate broken("broken", [](World& w, Entity& root) {
+        root.Add<Probe>()->tag = "half";
+        w.CreateEntity("child", &root)->Add<Probe>()->tag = "half-child";
+        throw std::runtime_error("bad content");
+    });
+    Entity* keeper = world.CreateEntity("keeper");
+    EXPECT_THROW(world.Instantiate(broken, keeper), std::runtime_error);
+    EXPECT_TRUE(Log().empty());  // no Awake, no OnEnable, no OnDestroy of a never-woken behaviour
+    EXPECT_EQ(world.EntityCount(), 1u);
+    EXPECT_EQ(keeper->transform().ChildCount(), 0);
+
+    world.SetSceneLoader([](World& w, const std::string&) {
+        w.CreateEntity("partial")->Add<Probe>()->tag = "partial";
+        throw std::runtime_error("bad scene");
+    });
+    world.LoadScene("Broken");
+    EXPECT_THROW(world.LoadPendingScene(), std::runtime_error);
+    EXPECT_EQ(world.Find("partial"), nullptr);
+    EXPECT_TRUE(Log().empty());
+}
