@@ -9,7 +9,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr double kHeadlessFrame = 1.0 / 60.0;
 // A headless run with neither --frames nor --input stops after a minute of play.
 constexpr int kDefaultHeadlessFrames = 3600;
 constexpr const char* kStartScene = "StartPage";
@@ -65,14 +64,14 @@ void App::Init() {
     world_->LoadPendingScene();
 }
 
-bool App::Step() {
+bool App::Step(double dt) {
     if (frameLimit_ > 0 && framesRun_ >= frameLimit_) return false;
     world_->Inputs().BeginFrame();
     FeedScriptEvents();
     for (auto& m : world_->Bridge().TakeMessages()) world_->SendMessage(m.entity, m.operation);
-    world_->Frame(kHeadlessFrame);
-    world_->Bridge().Update(static_cast<float>(kHeadlessFrame));
-    audio_.Update(static_cast<float>(kHeadlessFrame));
+    world_->Frame(dt);
+    world_->Bridge().Update(static_cast<float>(dt));
+    audio_.Update(static_cast<float>(dt));
     ++framesRun_;
     return true;
 }

@@ -26,14 +26,19 @@ public:
 
     /// Sets up content and services and loads the first scene. Throws on set-up errors.
     void Init();
-    /// Runs one frame; false once the run is over.
-    bool Step();
+    /// Runs one frame of `dt` seconds (the window passes real time); false once the run is over.
+    bool Step(double dt = 1.0 / 60.0);
     /// Writes the report, saves settings.
     void Shutdown();
 
     eng::World& World() { return *world_; }
     eng::Audio& Sound() { return audio_; }
     int FramesRun() const { return framesRun_; }
+    /// The loaded content (art for the renderer); null before Init.
+    const GameContent* Content() const { return content_.get(); }
+    eng::UiSystem& Ui() { return *ui_; }
+    /// The --input script, or null.
+    eng::ScriptedInput* Script() { return script_ ? &*script_ : nullptr; }
 
 private:
     void FeedScriptEvents();

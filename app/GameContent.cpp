@@ -33,6 +33,8 @@ GameContent::GameContent(fs::path root, eng::Audio& audio) : root_(std::move(roo
     for (const std::string& name : audio.Clips().Names()) assets_.Add(eng::AssetKind::Clip, name);
     for (const std::string& name : eng::AnimatorLibrary::Default().Names())
         assets_.Add(eng::AssetKind::Controller, name);
+    art_.LoadFolder(root_ / "art");
+    art_.RegisterNames(assets_);
     assets_.AddFromListFile(root_ / "assets.json");
     loader_ = std::make_unique<eng::ContentLoader>(root_, assets_);
 }

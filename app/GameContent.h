@@ -8,6 +8,7 @@
 
 #include "engine/content/AssetCatalog.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/render/ArtLibrary.h"
 
 namespace eng {
 class Audio;
@@ -21,6 +22,8 @@ public:
 
     eng::ContentLoader& Loader() { return *loader_; }
     const eng::AssetCatalog& Assets() const { return assets_; }
+    /// The art of <root>/art, whose image names scenes may use.
+    const eng::ArtLibrary& Art() const { return art_; }
     const std::filesystem::path& Root() const { return root_; }
 
     /// The game's content folder (set at build time).
@@ -29,5 +32,6 @@ public:
 private:
     std::filesystem::path root_;
     eng::AssetCatalog assets_;
+    eng::ArtLibrary art_;
     std::unique_ptr<eng::ContentLoader> loader_;
 };

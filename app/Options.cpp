@@ -18,6 +18,8 @@ T ParseNumber(const std::string& flag, const std::string& text, T min) {
 const char* UsageText() {
     return "usage: brawlstreet [--headless] [--scene NAME] [--frames N] [--seed N] [--data DIR]\n"
            "                   [--input FILE] [--report FILE] [--content DIR]\n"
+           "                   [--screenshot FILE [--at-frame N]...] [--touch] [--software] [--stats]\n"
+           "                   [--art-sheet FILE]\n"
            "  --headless     run without a window or audio device\n"
            "  --scene NAME   first scene (default StartPage)\n"
            "  --frames N     run N frames of 1/60 s, then exit\n"
@@ -26,11 +28,22 @@ const char* UsageText() {
            "  --input FILE   scripted input, one segment a line: COUNT [h=F] [v=F] [shift] [j] [k] [l] [esc]\n"
            "                 [click=ENTITY] [host=ENTITY.OPERATION]\n"
            "  --report FILE  write a JSON summary at exit\n"
-           "  --content DIR  content folder to load scenes and templates from\n";
+           "  --content DIR  content folder to load scenes and templates from\n"
+           "  --screenshot FILE  save a PNG of the frame given by the --at-frame that follows (the\n"
+           "                 last frame without one); with %d in FILE several --at-frame may follow,\n"
+           "                 each saved as FILE with %d replaced by the frame. Repeatable. Headless\n"
+           "                 runs draw those frames with the software renderer, without a display\n"
+           "  --at-frame N   the frame (1 = the first) for the --screenshot before it\n"
+           "  --touch        show the on-screen stick and buttons; the mouse can drive them\n"
+           "  --software     draw the window with SDL's software renderer\n"
+           "  --stats        print start-up time, frame CPU times (median, 99th percentile) and\n"
+           "                 peak memory at exit; a headless run then draws every frame off-screen\n"
+           "  --art-sheet FILE  draw every art image (each rig in each pose) into one PNG, then exit\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
+    bool shotOpen = false;  // the last --screenshot still waits for its --at-frame
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -51,6 +64,25 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--input") o.inputFile = text();
         else if (a == "--report") o.reportFile = text();
         else if (a == "--content") o.contentDir = text();
+        else if (a == "--screenshot") {
+            o.screenshots.push_back({text(), 0});
+            shotOpen = true;
+        } else if (a == "--at-frame") {
+            if (o.screenshots.empty()) throw UsageError("--at-frame: give --screenshot FILE before it");
+            const int frame = ParseNumber<int>(a, value(), 1);
+            Options::Screenshot& last = o.screenshots.back();
+            if (shotOpen) {
+                last.frame = frame;
+                shotOpen = false;
+            } else if (last.file.find("%d") != std::string::npos) {
+                o.screenshots.push_back({last.file, frame});
+            } else {
+                throw UsageError("--at-frame: '" + last.file + "' has its frame already (put %d in the name for several)");
+            }
+        } else if (a == "--art-sheet") o.artSheet = text();
+        else if (a == "--touch") o.touch = true;
+        else if (a == "--stats") o.stats = true;
+        else if (a == "--software") o.software = true;
         else throw UsageError("unknown flag '" + a + "'");
     }
     return o;

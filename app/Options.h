@@ -17,6 +17,17 @@ struct Options {
     std::optional<std::string> reportFile;
     std::optional<std::string> contentDir; ///< content folder (default: the game's own)
     bool help = false;
+
+    // Window and pictures
+    struct Screenshot {
+        std::string file;  ///< PNG path; "%d" in it becomes the frame number
+        int frame = 0;     ///< after this frame; 0: the run's last frame
+    };
+    std::vector<Screenshot> screenshots;
+    std::optional<std::string> artSheet;  ///< draw every art image into this PNG and exit
+    bool touch = false;                   ///< show the on-screen controls; the mouse drives them
+    bool stats = false;                   ///< print frame timings and memory at exit
+    bool software = false;                ///< the window uses SDL's software renderer
 };
 
 /// A bad flag or value; the message says which. The runner exits with status 2.

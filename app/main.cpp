@@ -1,12 +1,15 @@
 // brawlstreet: a side-scrolling street brawler.
 //   Init:     flags, content, services, first scene
-//   Loop:     one frame at a time until the run is over
+//   Loop:     one frame at a time until the run is over, in a window or headless
 //   Shutdown: settings saved, report written
 
 #include <cstdio>
 #include <exception>
 
 #include "app/App.h"
+#include "app/ArtSheet.h"
+#include "app/HeadlessRunner.h"
+#include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
     Options options;
@@ -20,15 +23,16 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
-    if (!options.headless) {
-        std::fputs("brawlstreet: no window backend in this build yet; running headless\n", stderr);
-        options.headless = true;
-    }
-
     App app(options);
     try {
         app.Init();                // Init
-        while (app.Step()) {}      // Loop
+        if (options.artSheet) {
+            std::string error;
+            if (!DrawArtSheet(app.Content()->Art(), *options.artSheet, error)) throw RunError(error);
+            return 0;
+        }
+        const int status = options.headless ? RunHeadless(app, options) : RunWindow(app, options);  // Loop
+        if (status != 0) return status;
         app.Shutdown();            // Shutdown
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brawlstreet: %s\n", e.what());

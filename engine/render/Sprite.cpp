@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/scene/FieldTable.h"
+#include "engine/scene/World.h"
 
 namespace eng {
 
@@ -21,6 +22,8 @@ void Sprite::SetFloat(std::string_view name, float value) {
         }
     floats_.push_back({std::string(name), value});
 }
+
+void Sprite::Awake() { wokeAt_ = world().Time().time; }
 
 void Sprite::Fields(FieldTable& t) {
     t.AddAsset("image", FieldKind::Image, image);

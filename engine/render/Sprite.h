@@ -25,6 +25,10 @@ public:
     float GetFloat(std::string_view name) const;
     void SetFloat(std::string_view name, float value);
 
+    /// Game time (seconds) when the sprite woke; effects animate over their age from it.
+    double WokeAt() const { return wokeAt_; }
+
+    void Awake() override;
     void Fields(FieldTable& t) override;
 
 private:
@@ -33,6 +37,7 @@ private:
         float value;
     };
     std::vector<MaterialFloat> floats_{{"_Fade", 1.0f}};
+    double wokeAt_ = 0;
 };
 
 }  // namespace eng

@@ -1,0 +1,60 @@
+#include "app/HeadlessRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/App.h"
+#include "app/FrameStats.h"
+#include "app/ScreenshotPlan.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+}  // namespace
+
+int RunHeadless(App& app, const Options& options) {
+    const ScreenshotPlan plan(options.screenshots);
+    std::unique_ptr<eng::SdlRenderer> renderer;
+    auto draw = [&]() -> eng::SdlRenderer& {
+        if (!renderer) {
+            std::string error;
+            renderer = eng::SdlRenderer::Offscreen(1280, 720, app.Content()->Art(), error);
+            if (!renderer) throw RunError(error);
+        }
+        eng::FrameInfo info;
+        info.ui = &app.Ui();
+        renderer->Draw(app.World(), info);
+        return *renderer;
+    };
+    auto save = [&](const std::vector<std::string>& files) {
+        for (const std::string& f : files) {
+            std::string error;
+            if (!renderer->SaveScreenshot(f, error)) throw RunError(error);
+        }
+    };
+
+    FrameStats stats;
+    while (true) {
+        const auto t0 = Clock::now();
+        if (!app.Step()) break;
+        const auto t1 = Clock::now();
+        const std::vector<std::string> due = plan.FilesAt(app.FramesRun());
+        if (options.stats || !due.empty()) {
+            draw();
+            stats.FirstFrame();
+            save(due);
+        }
+        stats.Add(Ms(t0, t1), Ms(t1, Clock::now()));
+    }
+    if (const auto atEnd = plan.FilesAtEnd(app.FramesRun()); !atEnd.empty()) {
+        draw();
+        save(atEnd);
+    }
+    if (options.stats)
+        std::printf("%s\n", stats.Summary(renderer ? renderer->Name() : "none", 1280, 720).c_str());
+    return 0;
+}

@@ -1,0 +1,191 @@
+#include "app/WindowRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+#include "app/App.h"
+#include "app/FrameStats.h"
+#include "app/ScreenshotPlan.h"
+#include "engine/input/GamepadInput.h"
+#include "engine/input/KeyboardInput.h"
+#include "engine/input/PointerInput.h"
+#include "engine/input/SdlEvent.h"
+#include "engine/input/TouchControls.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+constexpr double kScriptFrame = 1.0 / 60.0;
+
+// Plays an input script as a player would: key presses and releases, and
+// clicks at the centre of the named button, all pushed as SDL events.
+class ScriptPlayer {
+public:
+    ScriptPlayer(eng::ScriptedInput& script, App& app, eng::Window& window)
+        : script_(script), app_(app), window_(window) {}
+
+    /// Pushes the events of the coming frame.
+    void Feed() {
+        eng::InputFrame f;
+        script_.Poll(f);
+        Key(SDL_SCANCODE_RIGHT, f.horizontal > 0.5f);
+        Key(SDL_SCANCODE_LEFT, f.horizontal < -0.5f);
+        Key(SDL_SCANCODE_UP, f.vertical > 0.5f);
+        Key(SDL_SCANCODE_DOWN, f.vertical < -0.5f);
+        Key(SDL_SCANCODE_LSHIFT, f.Held(eng::Key::LeftShift));
+        Key(SDL_SCANCODE_J, f.Held(eng::Key::J));
+        Key(SDL_SCANCODE_K, f.Held(eng::Key::K));
+        Key(SDL_SCANCODE_L, f.Held(eng::Key::L));
+        Key(SDL_SCANCODE_ESCAPE, f.Held(eng::Key::Escape));
+        Key(SDL_SCANCODE_I, f.Held(eng::Key::I));
+        Key(SDL_SCANCODE_M, f.Held(eng::Key::M));
+        for (const std::string& call : f.hostCalls) {
+            const auto dot = call.rfind('.');
+            app_.World().Bridge().SendMessage(call.substr(0, dot), call.substr(dot + 1));
+        }
+        for (const std::string& name : f.clicks) Click(name);
+    }
+
+private:
+    void Key(SDL_Scancode sc, bool down) {
+        bool& was = held_[sc];
+        if (was == down) return;
+        was = down;
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+        e.key.windowID = 0;
+        SDL_PushEvent(&e);
+    }
+
+    void Click(const std::string& name) {
+        const eng::Selectable* target = nullptr;
+        int count = 0;
+        for (eng::Selectable* s : app_.Ui().ActiveSelectables())
+            if (s->entity().Name() == name && (!target || &target->entity() != &s->entity())) target = s, ++count;
+        if (count != 1)
+            throw RunError(script_.FileName() + ":" + std::to_string(script_.CurrentLine()) + ": " +
+                           eng::UiClickError(name, count).what());
+        const auto* rt = target->entity().Get<eng::RectTransform>();
+        if (!rt) throw RunError("button '" + name + "' has no rect to click");
+        const eng::Vec2 c = rt->ScreenRect(window_.Width(), window_.Height()).Center();
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<Sint32>(c.x);
+            e.button.y = static_cast<Sint32>(c.y);
+            SDL_PushEvent(&e);
+        }
+    }
+
+    eng::ScriptedInput& script_;
+    App& app_;
+    eng::Window& window_;
+    std::map<SDL_Scancode, bool> held_;
+};
+
+}  // namespace
+
+int RunWindow(App& app, const Options& options) {
+    eng::Window::Settings settings;
+    settings.software = options.software;
+    std::string error;
+    std::unique_ptr<eng::Window> window = eng::Window::Open(settings, app.Content()->Art(), error);
+    if (!window) {
+        std::fprintf(stderr, "brawlstreet: %s (use --headless to run without a display)\n", error.c_str());
+        return 2;
+    }
+    eng::SdlRenderer& renderer = window->Renderer();
+
+    eng::KeyboardInput keyboard;
+    eng::GamepadInput gamepad;
+    eng::TouchControls touch;
+    eng::PointerInput pointer;
+    touch.visible = options.touch || eng::Window::HasTouchScreen();
+    touch.mouseDrives = options.touch;
+    eng::Input& input = app.World().Inputs();
+    input.AddSource(&keyboard);
+    input.AddSource(&gamepad);
+    input.AddSource(&touch);
+
+    // A script goes through the event path; it no longer feeds the input directly.
+    std::unique_ptr<ScriptPlayer> player;
+    if (eng::ScriptedInput* script = app.Script()) {
+        input.RemoveSource(script);
+        player = std::make_unique<ScriptPlayer>(*script, app, *window);
+    }
+
+    const ScreenshotPlan plan(options.screenshots);
+    FrameStats stats;
+    eng::ScreenOverlay overlay;
+    auto draw = [&] {
+        const int w = renderer.Width(), h = renderer.Height();
+        touch.BuildOverlay(overlay, w, h);
+        eng::FrameInfo info;
+        info.ui = &app.Ui();
+        info.overlay = &overlay;
+        if (auto hover = pointer.Hover()) {
+            // Mouse positions are in points; a high-DPI output has more pixels.
+            const float kx = static_cast<float>(w) / static_cast<float>(std::max(1, window->Width()));
+            const float ky = static_cast<float>(h) / static_cast<float>(std::max(1, window->Height()));
+            info.pointer = eng::Vec2{hover->x * kx, hover->y * ky};
+        }
+        renderer.Draw(app.World(), info);
+    };
+    auto save = [&](const std::vector<std::string>& files) {
+        for (const std::string& f : files) {
+            std::string err;
+            if (!renderer.SaveScreenshot(f, err)) throw RunError(err);
+        }
+    };
+
+    auto last = Clock::now();
+    while (true) {
+        const auto t0 = Clock::now();
+        if (player) player->Feed();
+        window->PumpEvents([&](const eng::PlatformEvent& e) {
+            const int w = window->Width(), h = window->Height();
+            if (touch.Handle(e, w, h)) return;
+            if (keyboard.Handle(e)) return;
+            if (gamepad.Handle(e)) return;
+            if (e.sdl.type == SDL_WINDOWEVENT && e.sdl.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keyboard.ReleaseAll();
+            pointer.Handle(e, app.Ui(), w, h);
+        });
+        if (window->CloseRequested()) break;
+        const double real = std::chrono::duration<double>(t0 - last).count();
+        last = t0;
+        const double dt = player ? kScriptFrame : std::clamp(real, 0.0, 1.0 / 3.0);
+        const auto t1 = Clock::now();
+        if (!app.Step(dt)) break;
+        const auto t2 = Clock::now();
+        draw();
+        const auto t3 = Clock::now();
+        stats.FirstFrame();
+        stats.Add(Ms(t1, t2), Ms(t2, t3));
+        save(plan.FilesAt(app.FramesRun()));
+        renderer.Present();
+    }
+    if (const auto atEnd = plan.FilesAtEnd(app.FramesRun()); !atEnd.empty()) {
+        draw();
+        save(atEnd);
+    }
+    input.RemoveSource(&keyboard);
+    input.RemoveSource(&gamepad);
+    input.RemoveSource(&touch);
+    if (options.stats) std::printf("%s\n", stats.Summary(renderer.Name(), renderer.Width(), renderer.Height()).c_str());
+    return 0;
+}

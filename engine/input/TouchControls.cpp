@@ -1,0 +1,159 @@
+#include "engine/input/TouchControls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/InputFrame.h"
+#include "engine/input/SdlEvent.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiViewport.h"
+
+namespace eng {
+
+namespace {
+
+// The stick takes any touch that starts in the lower left part of the screen.
+bool InStickZone(Vec2 ref) { return ref.x < 560 && ref.y > 260; }
+
+constexpr long long kMouseFinger = -1;
+
+}  // namespace
+
+const std::vector<TouchControls::ButtonSpot>& TouchControls::Buttons() {
+    static const std::vector<ButtonSpot> spots{
+        {Key::J, {1160, 612}, 64, "J"},
+        {Key::K, {1028, 648}, 54, "K"},
+        {Key::L, {1178, 470}, 50, "L"},
+        {Key::LeftShift, {1036, 520}, 48, "RUN"},
+        {Key::Escape, {1226, 56}, 34, "II"},
+    };
+    return spots;
+}
+
+void TouchControls::Down(long long finger, Vec2 point, int width, int height) {
+    const Vec2 ref = UiViewport::Letterbox(width, height).ToReference(point);
+    Up(finger);
+    const auto& spots = Buttons();
+    for (size_t i = 0; i < spots.size(); ++i) {
+        // A little slack around each button: thumbs are wide.
+        if ((ref - spots[i].centre).Magnitude() <= spots[i].radius * 1.2f) {
+            touches_.push_back({finger, static_cast<int>(i), ref});
+            return;
+        }
+    }
+    if (InStickZone(ref)) touches_.push_back({finger, -1, ref});
+}
+
+void TouchControls::Move(long long finger, Vec2 point, int width, int height) {
+    for (Touch& t : touches_)
+        if (t.finger == finger) t.reference = UiViewport::Letterbox(width, height).ToReference(point);
+}
+
+void TouchControls::Up(long long finger) {
+    std::erase_if(touches_, [&](const Touch& t) { return t.finger == finger; });
+}
+
+Vec2 TouchControls::Stick() const {
+    for (const Touch& t : touches_) {
+        if (t.button >= 0) continue;
+        Vec2 d = (t.reference - kStickCentre) / kStickRadius;
+        d.y = -d.y;  // screen y grows downwards, the axis upwards
+        const float m = d.Magnitude();
+        if (m <= kStickDeadZone) return {};
+        const float k = std::min(1.0f, (m - kStickDeadZone) / (1 - kStickDeadZone)) / m;
+        return d * k;
+    }
+    return {};
+}
+
+bool TouchControls::Handle(const PlatformEvent& pe, int width, int height) {
+    if (!visible) return false;
+    const SDL_Event& e = pe.sdl;
+    switch (e.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 p{e.tfinger.x * static_cast<float>(width), e.tfinger.y * static_cast<float>(height)};
+            const long long id = static_cast<long long>(e.tfinger.fingerId);
+            const bool mine = std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.finger == id; });
+            if (e.type == SDL_FINGERDOWN) {
+                Down(id, p, width, height);
+                return std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.finger == id; });
+            }
+            if (e.type == SDL_FINGERMOTION) Move(id, p, width, height);
+            else Up(id);
+            return mine;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            const bool synthetic = (e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID;
+            const Vec2 p = e.type == SDL_MOUSEMOTION ? Vec2{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}
+                                                     : Vec2{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            if (synthetic) {
+                // A finger already handled above: keep its copy from pressing UI under a control.
+                const Vec2 ref = UiViewport::Letterbox(width, height).ToReference(p);
+                if (InStickZone(ref)) return true;
+                for (const ButtonSpot& b : Buttons())
+                    if ((ref - b.centre).Magnitude() <= b.radius * 1.2f) return true;
+                return false;
+            }
+            if (!mouseDrives) return false;
+            const bool mine = std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.finger == kMouseFinger; });
+            if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+                Down(kMouseFinger, p, width, height);
+                return std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.finger == kMouseFinger; });
+            }
+            if (e.type == SDL_MOUSEMOTION) Move(kMouseFinger, p, width, height);
+            if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) Up(kMouseFinger);
+            return mine;
+        }
+        default: return false;
+    }
+}
+
+void TouchControls::Poll(InputFrame& into) {
+    if (!visible) return;
+    const Vec2 s = Stick();
+    into.horizontal = s.x;
+    into.vertical = s.y;
+    for (const Touch& t : touches_)
+        if (t.button >= 0) into.Hold(Buttons()[static_cast<size_t>(t.button)].key);
+}
+
+void TouchControls::BuildOverlay(ScreenOverlay& out, int width, int height) const {
+    out.mesh.Clear();
+    out.labels.clear();
+    if (!visible) return;
+    const UiViewport vp = UiViewport::Letterbox(width, height);
+    MeshBuilder mb(out.mesh);
+    mb.transform = Affine::Translate({vp.x, vp.y}) * Affine::Scale({vp.scale, vp.scale});
+    const Color rim{1, 1, 1, 0.35f}, fill{0.1f, 0.12f, 0.16f, 0.28f}, lit{1, 0.85f, 0.4f, 0.45f};
+    // Stick: a base ring and the knob where the finger holds it.
+    mb.Ellipse(kStickCentre, {kStickRadius, kStickRadius}, Paint::Solid(fill));
+    mb.Ring(kStickCentre, {kStickRadius, kStickRadius}, 4, rim);
+    Vec2 knob = kStickCentre;
+    for (const Touch& t : touches_)
+        if (t.button < 0) {
+            Vec2 d = t.reference - kStickCentre;
+            if (d.Magnitude() > kStickRadius) d = d.Normalized() * kStickRadius;
+            knob = kStickCentre + d;
+        }
+    mb.Ellipse(knob, {46, 46}, Paint::Radial(knob, 46, {1, 1, 1, 0.5f}, {1, 1, 1, 0.22f}));
+    const auto& spots = Buttons();
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const bool held = std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.button == static_cast<int>(i); });
+        const ButtonSpot& b = spots[i];
+        mb.Ellipse(b.centre, {b.radius, b.radius}, Paint::Solid(held ? lit : fill));
+        mb.Ring(b.centre, {b.radius, b.radius}, 3, rim);
+        ScreenLabel l;
+        l.text = b.label;
+        l.center = vp.ToWindow(b.centre);
+        l.height = b.radius * (b.label[1] ? 0.55f : 0.8f) * vp.scale;
+        l.color = {1, 1, 1, 0.7f};
+        out.labels.push_back(l);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+#pragma once
+// On-screen controls for touch screens: a virtual stick on the left and the
+// J, K, L, run and pause buttons on the right, drawn semi-transparent over
+// the game. Several fingers at once (SDL finger events); with `mouseDrives`
+// the left mouse button acts as one more finger, for trying them on a desktop.
+// Laid out in the 1280x720 reference space, letterboxed like the UI.
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Vec.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/Key.h"
+#include "engine/input/PlatformEvent.h"
+
+namespace eng {
+
+struct ScreenOverlay;
+
+class TouchControls : public InputSource {
+public:
+    // Layout, reference pixels
+    static constexpr Vec2 kStickCentre{190, 540};
+    static constexpr float kStickRadius = 110;   ///< knob travel; the axes read 1 at the rim
+    static constexpr float kStickDeadZone = 0.2f;///< of the travel
+    struct ButtonSpot {
+        Key key;
+        Vec2 centre;
+        float radius;
+        const char* label;
+    };
+    static const std::vector<ButtonSpot>& Buttons();
+
+    bool visible = false;      ///< shown and taking touches (touch devices, --touch)
+    bool mouseDrives = false;  ///< the left mouse button is a finger
+
+    /// Takes finger (and, with mouseDrives, mouse) events over a `width` x
+    /// `height` window (in the units of the window's mouse coordinates).
+    /// True when the event landed on a control, so nothing else should take it.
+    bool Handle(const PlatformEvent& e, int width, int height);
+    void Poll(InputFrame& into) override;
+    /// Its look for a `width` x `height` output (pixels).
+    void BuildOverlay(ScreenOverlay& out, int width, int height) const;
+
+    // Touches by position, in window units (what Handle feeds in; tests drive these).
+    void Down(long long finger, Vec2 point, int width, int height);
+    void Move(long long finger, Vec2 point, int width, int height);
+    void Up(long long finger);
+    /// The stick's axes now (-1..1 each, y up).
+    Vec2 Stick() const;
+
+private:
+    struct Touch {
+        long long finger;
+        int button;        // index into Buttons(), or -1 for the stick
+        Vec2 reference;    // where it is, reference pixels
+    };
+    std::vector<Touch> touches_;
+};
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+#pragma once
+// Tessellates shapes into a Mesh: filled polygons (concave too), ellipses and
+// pies, rounded boxes, capsules, lines with a width and rings. Shapes are
+// given in their own space and mapped through `transform` (usually to window
+// pixels); curves get as many segments as their size on screen needs.
+// Every vertex colour is multiplied by `tint`.
+
+#include <vector>
+
+#include "engine/render/Affine.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Paint.h"
+
+namespace eng {
+
+class MeshBuilder {
+public:
+    explicit MeshBuilder(Mesh& out) : out_(out) {}
+
+    Affine transform;          ///< shape space to output space
+    Color tint{1, 1, 1, 1};    ///< multiplies every colour
+
+    /// A simple polygon (convex or not, either winding); fewer than 3 points draw nothing.
+    void Polygon(const std::vector<Vec2>& points, const Paint& paint);
+    /// An ellipse of radii `r` about `centre`; a pie slice when [fromDeg, toDeg] is less than a turn.
+    void Ellipse(Vec2 centre, Vec2 r, const Paint& paint, float fromDeg = 0, float toDeg = 360);
+    /// A box from `min` to `max` with corners rounded by `radius` (clamped to fit).
+    void RoundedRect(Vec2 min, Vec2 max, float radius, const Paint& paint);
+    /// A limb: round ends of radius `ra` at `a` and `rb` at `b`, joined by tangents.
+    void Capsule(Vec2 a, Vec2 b, float ra, float rb, const Paint& paint);
+    /// A line through `points`, `width` wide (shape units), with round joins; `closed` joins the ends.
+    void Polyline(const std::vector<Vec2>& points, float width, Color color, bool closed = false);
+    /// The band between two ellipses, `width` wide, centred on radii `r`; an arc for a part turn.
+    void Ring(Vec2 centre, Vec2 r, float width, Color color, float fromDeg = 0, float toDeg = 360);
+    /// One triangle with a colour at each corner.
+    void Triangle(Vec2 a, Color ca, Vec2 b, Color cb, Vec2 c, Color cc);
+
+    /// Points on an ellipse arc, ends included, with as many segments as its size needs.
+    std::vector<Vec2> ArcPoints(Vec2 centre, Vec2 r, float fromDeg, float toDeg) const;
+
+private:
+    int Push(Vec2 local, Color c);
+    int SegmentsFor(float radius, float turns) const;
+
+    Mesh& out_;
+};
+
+}  // namespace eng
