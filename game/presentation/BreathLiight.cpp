@@ -1,0 +1,5 @@
+#include "game/presentation/BreathLiight.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+BRAWL_COMPONENT(BreathLiight);

@@ -1,0 +1,35 @@
+#include "game/presentation/shake.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/FieldTable.h"
+#include "engine/scene/MessageTable.h"
+#include "engine/scene/World.h"
+
+BRAWL_COMPONENT(shake);
+
+void shake::Start() { Shake(); }
+
+void shake::Shake() { StartRoutine(Shaking()); }
+
+void shake::Fields(eng::FieldTable& t) {
+    t.Add("shakeRate", shakeRate);
+    t.Add("shakeTime", shakeTime);
+    t.Add("shakeDertaTime", shakeDertaTime);
+}
+
+void shake::Messages(eng::MessageTable& t) { t.On("Shake", &shake::Shake); }
+
+eng::Routine shake::Shaking() {
+    const eng::Vec3 oriPosition = transform().LocalPosition();
+    float i = 0;
+    while (i < shakeTime) {
+        // x first, then y: the draws keep their order for seeded replays.
+        const float rx = world().Rng().Range(-shakeRate.x, shakeRate.x);
+        const float ry = world().Rng().Range(-shakeRate.y, shakeRate.y);
+        transform().SetLocalPosition(oriPosition + eng::Vec3{1, 0, 0} * rx + eng::Vec3{0, 1, 0} * ry);
+        co_await eng::Seconds(shakeDertaTime);
+        i += shakeDertaTime;
+    }
+    transform().SetLocalPosition(oriPosition);
+}
