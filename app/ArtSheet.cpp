@@ -22,6 +22,7 @@ struct Cell {
     int pose;
     float t;
     std::string label;
+    const eng::ArtEntry* dressing = nullptr;
 };
 
 void Label(eng::DrawCommands& out, float x, float y, float w, const std::string& text) {
@@ -36,10 +37,15 @@ void Label(eng::DrawCommands& out, float x, float y, float w, const std::string&
 
 }  // namespace
 
-bool DrawArtSheet(const eng::ArtLibrary& art, const std::string& file, std::string& error) {
+bool DrawArtSheet(const eng::ArtLibrary& art, const std::string& file, std::string& error, const std::string& only) {
     std::vector<Cell> cells;
     std::vector<const eng::ArtEntry*> scenery;
+    // Dressing is shown on the thug (or the first rig) as well as on its own.
+    const eng::ArtEntry* model = nullptr;
+    for (auto& e : art.Entries())
+        if (e->rig && (!model || e->name == "Thug")) model = e.get();
     for (auto& e : art.Entries()) {
+        if (e->name.compare(0, only.size(), only) != 0) continue;
         const float w = e->bounds.Empty() ? 0 : e->bounds.max.x - e->bounds.min.x;
         if (w > kWideScenery) {
             scenery.push_back(e.get());
@@ -53,6 +59,7 @@ bool DrawArtSheet(const eng::ArtLibrary& art, const std::string& file, std::stri
                 cells.push_back({e.get(), -1, t, e->name + " " + std::to_string(static_cast<int>(t * 100)) + "%"});
         } else {
             cells.push_back({e.get(), -1, 0, e->name});
+            if (!e->attachments.empty() && model) cells.push_back({model, -1, 0.4f, model->name + " + " + e->name, e.get()});
         }
     }
     const int perRow = static_cast<int>(kWidth / kCellW);
@@ -94,6 +101,7 @@ bool DrawArtSheet(const eng::ArtLibrary& art, const std::string& file, std::stri
         st.pose = c.pose;
         st.poseTime = c.t;
         st.timeline = c.t;
+        if (c.dressing) st.dressings.push_back({c.dressing, {1, 1, 1, 1}});
         painter.Draw(*c.entry, st);
         Label(cmds, x, y + kCellH - 20, kCellW, c.label);
     }

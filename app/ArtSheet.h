@@ -11,4 +11,6 @@ class ArtLibrary;
 }
 
 /// Draws the sheet into a PNG at `file`; false, with a reason, when it cannot.
-bool DrawArtSheet(const eng::ArtLibrary& art, const std::string& file, std::string& error);
+/// With `only`, just the images whose name starts with it.
+bool DrawArtSheet(const eng::ArtLibrary& art, const std::string& file, std::string& error,
+                  const std::string& only = "");
