@@ -1,0 +1,171 @@
+#include "game/enemies/Boss.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/physics/Body2D.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/MessageTable.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
+#include "game/enemies/BossBrain.h"
+#include "game/player/Player.h"
+#include "game/presentation/AudioCenter.h"
+#include "game/world/DataBase.h"
+#include "game/world/DataCenter.h"
+
+BRAWL_COMPONENT(Boss);
+
+namespace {
+
+// Where the shield flash sits on the boss, in front of it.
+constexpr eng::Vec3 kShieldOffset{0, 0, -0.4f};
+// The blood splash is drawn in front of the boss.
+constexpr eng::Vec3 kBloodOffset{0, 0, -1};
+
+bool HasClip(const eng::Animator& anim, const std::string& name) {
+    const auto& clips = anim.ClipNames();
+    return std::find(clips.begin(), clips.end(), name) != clips.end();
+}
+
+bool PlayingClip(const eng::Animator& anim, std::string_view name) {
+    const eng::AnimClip* clip = anim.CurrentClip();
+    return clip && clip->name == name;
+}
+
+void RemoveFrom(DataBase::EntityList& list, const eng::Entity* e) {
+    std::erase_if(list, [e](const eng::Ref<eng::Entity>& r) { return r == e; });
+}
+
+// The catalogue template `name`, or nullptr.
+const eng::Template* Fx(std::string_view name) {
+    const auto& fx = DataBase::AllFx();
+    auto it = fx.find(name);
+    return it == fx.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+void Boss::MyStart() { DataBase::AllEnemy().push_back(&entity()); }
+
+void Boss::GetAttack(float damage, eng::Entity* attacker) {
+    // The third hit of a series: the dodge, when it starts, turns God and so
+    // blocks this very hit below.
+    if (continuitygetattack > kDodgeCount) {
+        if (BossBrain* brain = entity().Get<BossBrain>()) brain->闪避();
+    }
+    if (God) {
+        ShowShield();
+        PlayHitSound();
+        return;
+    }
+    if (health <= 0) return;  // the dead take no more hits
+
+    PlayHitSound();
+    Health(health - damage);
+    abilitybreak = true;
+    isstop = true;
+    GetHurt = true;
+
+    if (attacker && attacker != &entity()) {
+        if (const Base* other = attacker->Get<Base>()) FaceDirection = -other->FaceDirection;
+    }
+
+    eng::Vec3 p = transform().Position();
+    if (DataCenter* dc = DataBase::DC.Get()) dc->SpawnFx("血渍", p + kBloodOffset, kBloodLife);
+
+    if (eng::Animator* anim = entity().Get<eng::Animator>()) {
+        // Read before the hurt state below replaces it: a boss already in
+        // flight stays in flight.
+        const bool flying = PlayingClip(*anim, "hurtfly");
+
+        if (!ImmuneGetattack) {
+            const int n = continuitygetattack;
+            const std::string hurt = "gethurt" + std::to_string(n);
+            if (HasClip(*anim, hurt)) {
+                anim->Play(hurt);
+                if (n != 0) {
+                    continuitygetattack = n + 1;
+                    recovergetattackcd = kHurtWindow;
+                }
+            }
+        }
+        if (health <= 0) {
+            Explode();
+            return;
+        }
+        if (flying) {
+            anim->Restart("hurtfly");
+            return;
+        }
+        if (damage >= kHeavyHit) {
+            if (!ImmuneGetattack) anim->Restart("hurtfly");
+            return;
+        }
+    }
+    if (ImmuneGetattack) return;
+
+    // Facing the attacker now, so this slides away from it.
+    eng::tween::MoveX(entity(), p.x - kKnockBack * FaceDirection.x, kKnockBackTime);
+}
+
+void Boss::Explode() {
+    if (eng::Animator* anim = entity().Get<eng::Animator>()) anim->Play("Die");
+    if (::Player* player = DataBase::Player()) {
+        if (haveskill >= 0 && haveskill < static_cast<int>(player->SKill.size()))
+            player->SKill[static_cast<size_t>(haveskill)] = 1;
+    }
+    RemoveFrom(DataBase::AllEnemy(), &entity());
+    RemoveFrom(DataBase::CanInteractive(), &entity());
+    if (DataCenter* dc = DataBase::DC.Get()) RemoveFrom(dc->Players, &entity());
+    if (::AudioCenter* audio = DataBase::AudioCenter()) audio->PlaySound(kDeathSound);
+    if (const eng::Template* blast = Fx("爆炸")) {
+        if (eng::Entity* e = world().Instantiate(*blast)) e->transform().SetPosition(transform().Position());
+    }
+    // Gone now, not at the end of the frame: no tactic of its may run on.
+    entity().SetActive(false);
+    world().Destroy(&entity());
+}
+
+void Boss::Falldown() {
+    if (::AudioCenter* audio = DataBase::AudioCenter()) audio->PlaySound(kHitSound, transform().Position());
+    eng::Animator* anim = entity().Get<eng::Animator>();
+    if (!anim) return;
+    anim->Play(health < 0 ? "Die" : "fallground");
+}
+
+void Boss::HurtFly() {
+    if (Sky()) skytime = skytime < kSkytimeCap ? skytime + kSkytimeStep : kSkytimeCap;
+    Sky(true);
+    const float f = skytime + kLaunchBase;
+    if (eng::Body2D* body = Body()) body->AddForce({-f * FaceDirection.x, 2 * f});
+}
+
+void Boss::StartBrain() {
+    if (continuitygetattack != 1) return;
+    GetHurt = false;
+    if (eng::Animator* anim = entity().Get<eng::Animator>()) {
+        anim->Play("idle");
+        anim->SetBool("idle", true);
+    }
+    isstop = false;
+}
+
+void Boss::Messages(eng::MessageTable& t) {
+    Base::Messages(t);
+    t.On("StartBrain", &Boss::StartBrain);
+    t.On("HurtFly", &Boss::HurtFly);
+}
+
+void Boss::PlayHitSound() {
+    if (::AudioCenter* audio = DataBase::AudioCenter()) audio->PlaySound(kHitSound);
+}
+
+void Boss::ShowShield() {
+    const eng::Template* shield = Fx("盾");
+    if (!shield) return;
+    if (eng::Entity* e = world().Instantiate(*shield, &entity())) e->transform().SetLocalPosition(kShieldOffset);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The final enemy's fighter: how it takes a hit and how it lands. It shares
+// the ordinary enemy's hit reaction, with three differences that make the
+// fight: the third hit of a quick series makes it dodge (BossBrain::闪避),
+// the killing hit blows it up at once (skill unlocked, explosion, entity
+// gone), and it never falls back on Base::Die. Its moves belong to BossBrain
+// on the same entity, which reads and writes the flags of this fighter.
+//
+// The camera's reveal instantiates it from the catalogue entry "Boss", sets
+// isstop, plays "fly", activates and fades in child 0 and clears isstop 4 s
+// later; nothing more is needed from here for that hand-over.
+//
+// Its clips call StartBrain and HurtFly by name: hurt and landing clips end
+// with StartBrain (retried until the hit count lets it take), "hurtfly"
+// calls HurtFly.
+
+#include "game/fighters/Base.h"
+
+class Boss : public Base {
+public:
+    // Figures of a hit
+    static constexpr float kHeavyHit = 9;          ///< damage that launches
+    static constexpr float kKnockBack = 0.4f;      ///< world units, away from the side it faces
+    static constexpr float kKnockBackTime = 0.3f;  ///< seconds
+    static constexpr float kHurtWindow = 0.5f;     ///< recovergetattackcd after a counted hurt
+    static constexpr int kDodgeCount = 2;          ///< a hit count above this dodges
+    static constexpr float kBloodLife = 10;        ///< seconds the blood splash lasts
+    // Launch: force (-(skytime + 300) * facing, 2 * (skytime + 300)); skytime
+    // grows by 20 per launch while airborne, and is held at 100 past it.
+    static constexpr float kLaunchBase = 300;
+    static constexpr float kSkytimeStep = 20;
+    static constexpr float kSkytimeCap = 100;
+
+    static constexpr const char* kHitSound = "14_sound_HardPunch3.wav";
+    static constexpr const char* kDeathSound = "爆炸碎石";
+
+    // Fighter hooks
+    /// Dodge on the third hit, shield while God, else damage, blood, the
+    /// numbered hurt state, launch on a heavy hit or a small push; the
+    /// killing hit blows the boss up.
+    void GetAttack(float damage, eng::Entity* attacker) override;
+    /// Landing: the thud where it lands, then "fallground", or "Die" below 0 health.
+    void Falldown() override;
+    /// Joins the fighter list.
+    void MyStart() override;
+
+    // Called by the boss's clips
+    /// Back to the tactics once the hit count is at 1 again.
+    void StartBrain();
+    /// Launches into the air, away from the way it faces.
+    void HurtFly();
+
+    void Messages(eng::MessageTable& t) override;  ///< "StartBrain", "HurtFly" (and Base's "Die")
+
+private:
+    void PlayHitSound();
+    void ShowShield();
+    /// The death: "Die", the skill slot, out of every list, the blast, gone.
+    void Explode();
+};
