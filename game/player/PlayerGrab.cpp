@@ -9,6 +9,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "game/enemies/Skill.h"
 #include "game/fighters/ActiveBase.h"
 #include "game/fighters/Interactive.h"
 #include "game/player/Player.h"
@@ -65,9 +66,9 @@ void Player::Holdup() {
 }
 
 void Player::CastSeal(eng::Vec3 aim) {
-    // The imprisoning seal is cast by the player's Skill behaviour (Imprison,
-    // aimed at `aim`, owned by this player); without one there is no seal.
-    (void)aim;
+    // The imprisoning seal is cast by the player's Skill behaviour, sparing
+    // this player; without one there is no seal.
+    if (auto* skill = entity().Get<Skill>()) skill->Imprison(aim, &entity());
 }
 
 void Player::HoldupOver() {
