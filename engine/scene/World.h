@@ -81,6 +81,11 @@ public:
     /// A plain scene name: letters, digits, '_', '-', '.', no path, not empty, not "..".
     static bool IsPlainSceneName(std::string_view name);
 
+    // Application
+    /// Asks the runner to end the application after this frame (a Quit button).
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
     // Services the game reaches through its world; the app configures them.
     Input& Inputs() { return input_; }
     SettingStore& Settings() { return settings_; }
@@ -156,6 +161,7 @@ private:
     std::string sceneName_;
     std::string pendingScene_;
     bool hasPendingScene_ = false;
+    bool quitRequested_ = false;
 };
 
 }  // namespace eng

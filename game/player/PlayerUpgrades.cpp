@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingStore.h"
+#include "game/flow/BaseUi.h"
 #include "game/player/Player.h"
 #include "game/player/StoredUpgrades.h"
 
@@ -51,4 +53,6 @@ void Player::LoadStoredRange() {
 void Player::ShowCheatButton() {
     // The upgrade button belongs to the game-flow screens; a stage without
     // them (test stages) has no button to show.
+    BaseUi* ui = BaseUi::Instance.Get();
+    if (eng::Entity* button = ui ? ui->cheatBtn.Get() : nullptr) button->SetActive(true);
 }

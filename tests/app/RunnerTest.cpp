@@ -96,11 +96,11 @@ TEST_F(Runner, MalformedScriptLineIsNamed) {
 }
 
 TEST_F(Runner, ClickOnAMissingButtonNamesLineAndFrame) {
-    Write("click.txt", "10\n1 click=PlayButton\n");
+    Write("click.txt", "10\n1 click=NoSuchButton\n");
     RunResult r = Exec("--input " + Path("click.txt"));
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("click.txt:2, frame 11"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("PlayButton"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("NoSuchButton"), std::string::npos) << r.err;
 }
 
 TEST_F(Runner, ShippedTestScenesRun) {

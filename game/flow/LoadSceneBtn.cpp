@@ -1,0 +1,15 @@
+#include "game/flow/LoadSceneBtn.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+
+BRAWL_COMPONENT(LoadSceneBtn);
+
+void LoadSceneBtn::Start() {
+    if (auto* button = entity().Get<eng::Button>())
+        button->OnClick().Add([this] { world().LoadScene(loadScene); });
+}
+
+void LoadSceneBtn::Fields(eng::FieldTable& t) { t.Add("loadScene", loadScene); }
