@@ -5,6 +5,9 @@
 #include <fstream>
 
 #include "app/Report.h"
+#include "engine/host/AdSimulator.h"
+#include "engine/host/RecordingHost.h"
+#include "game/flow/ADManager.h"
 
 namespace fs = std::filesystem;
 
@@ -19,6 +22,22 @@ fs::path DataFolder(const Options& o) {
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/brawlstreet";
     return fs::current_path() / ".brawlstreet";
 }
+
+// The advert host: the simulator in a window, instant answers headless.
+std::unique_ptr<eng::Host> MakeAdHost(const Options& o) {
+    std::vector<std::string> rewarded;
+    for (ADName name : kAllADNames)
+        if (IsRewarded(name)) rewarded.emplace_back(ToString(name));
+    const Options::Ads mode = o.ads.value_or(o.headless ? Options::Ads::Instant : Options::Ads::Simulate);
+    if (mode == Options::Ads::Simulate)
+        return std::make_unique<eng::AdSimulator>(
+            eng::AdSimulator::Config{rewarded, ADManager::kEntityName, ADManager::kCallBackOperation});
+    auto host = std::make_unique<eng::RecordingHost>();
+    if (mode == Options::Ads::Instant)
+        for (const std::string& method : rewarded)
+            host->AutoReply(method, ADManager::kEntityName, ADManager::kCallBackOperation);
+    return host;
+}
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
@@ -29,6 +48,7 @@ void App::Init() {
     audio_.MakeCurrent();
     world_ = std::make_unique<eng::World>(options_.seed);
     ui_ = std::make_unique<eng::UiSystem>(*world_);
+    world_->Bridge().SetHost(MakeAdHost(options_));
 
     const fs::path data = DataFolder(options_);
     std::error_code ec;

@@ -13,13 +13,20 @@ T ParseNumber(const std::string& flag, const std::string& text, T min) {
     return value;
 }
 
+Options::Ads ParseAds(const std::string& flag, const std::string& text) {
+    if (text == "off") return Options::Ads::Off;
+    if (text == "simulate") return Options::Ads::Simulate;
+    if (text == "instant") return Options::Ads::Instant;
+    throw UsageError(flag + ": expected off, simulate or instant, got '" + text + "'");
+}
+
 }  // namespace
 
 const char* UsageText() {
     return "usage: brawlstreet [--headless] [--scene NAME] [--frames N] [--seed N] [--data DIR]\n"
            "                   [--input FILE] [--report FILE] [--content DIR]\n"
            "                   [--screenshot FILE [--at-frame N]...] [--touch] [--software] [--stats]\n"
-           "                   [--art-sheet FILE]\n"
+           "                   [--art-sheet FILE] [--ads off|simulate|instant]\n"
            "  --headless     run without a window or audio device\n"
            "  --scene NAME   first scene (default StartPage)\n"
            "  --frames N     run N frames of 1/60 s, then exit\n"
@@ -29,6 +36,8 @@ const char* UsageText() {
            "                 [click=ENTITY] [host=ENTITY.OPERATION]\n"
            "  --report FILE  write a JSON summary at exit\n"
            "  --content DIR  content folder to load scenes and templates from\n"
+           "  --ads MODE     adverts: off (asked for, never answered), simulate (the desktop overlay),\n"
+           "                 instant (rewarded ones watched at once; the headless default)\n"
            "  --screenshot FILE  save a PNG of the frame given by the --at-frame that follows (the\n"
            "                 last frame without one); with %d in FILE several --at-frame may follow,\n"
            "                 each saved as FILE with %d replaced by the frame. Repeatable. Headless\n"
@@ -64,6 +73,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--input") o.inputFile = text();
         else if (a == "--report") o.reportFile = text();
         else if (a == "--content") o.contentDir = text();
+        else if (a == "--ads") o.ads = ParseAds(a, value());
         else if (a == "--screenshot") {
             o.screenshots.push_back({text(), 0});
             shotOpen = true;

@@ -17,6 +17,10 @@ struct Options {
     std::optional<std::string> reportFile;
     std::optional<std::string> contentDir; ///< content folder (default: the game's own)
     bool help = false;
+    /// Adverts: off (asked for, never answered), simulate (the desktop simulator),
+    /// instant (rewarded ones watched at once). Default: instant headless, simulate in a window.
+    enum class Ads { Off, Simulate, Instant };
+    std::optional<Ads> ads;
 
     // Window and pictures
     struct Screenshot {

@@ -4,7 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
+#include "engine/host/AdSimulator.h"
+#include "engine/host/RecordingHost.h"
 #include "engine/scene/World.h"
+#include "game/flow/BaseUi.h"
 #include "game/player/Player.h"
 #include "game/player/StoredUpgrades.h"
 #include "game/world/DataBase.h"
@@ -13,6 +16,14 @@
 namespace {
 // Game time is a sum of frame times; six decimals keep 120 frames at "2.0".
 double Rounded(double v) { return std::round(v * 1e6) / 1e6; }
+
+// The host methods asked for so far, when the host keeps them.
+std::vector<std::string> HostCalls(eng::World& world) {
+    const eng::Host* host = world.Bridge().GetHost();
+    if (auto* rec = dynamic_cast<const eng::RecordingHost*>(host)) return rec->Calls();
+    if (auto* sim = dynamic_cast<const eng::AdSimulator*>(host)) return sim->Calls();
+    return {};
+}
 }  // namespace
 
 std::string BuildReport(eng::World& world, const eng::Audio& audio, int frames) {
@@ -43,6 +54,8 @@ std::string BuildReport(eng::World& world, const eng::Audio& audio, int frames) 
     } else {
         r["player"] = nullptr;
     }
-    r["screen"] = "none";
+    const BaseUi* ui = BaseUi::Instance.Get();
+    r["screen"] = ui ? std::string(ui->ShownScreen()) : std::string("none");
+    r["hostCalls"] = HostCalls(world);
     return r.dump(2);
 }

@@ -77,4 +77,4 @@ void ADManager::Start() {
     if (!callBackDictionary) InitCallBacks();
 }
 
-void ADManager::Messages(eng::MessageTable& t) { t.On("Video_CallBack", &ADManager::Video_CallBack); }
+void ADManager::Messages(eng::MessageTable& t) { t.On(kCallBackOperation, &ADManager::Video_CallBack); }

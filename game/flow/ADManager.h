@@ -23,8 +23,9 @@ public:
     using Action = std::function<void()>;
     using CallBackTable = std::map<ADName, Action>;
 
-    /// The entity name the host sends its completion call to.
+    /// Where the host sends its completion report: this entity, this operation.
     static constexpr const char* kEntityName = "ADManager";
+    static constexpr const char* kCallBackOperation = "Video_CallBack";
 
     // Process-wide state
     static inline eng::Ref<ADManager> instance;     ///< the one bridge; none until the first request
