@@ -64,6 +64,11 @@ void App::Init() {
         }
         world_->Inputs().AddSource(&*script_);
     }
+    if (options_.autoplay) {
+        bot_.emplace(options_.seed);
+        world_->Inputs().AddSource(&*bot_);
+    }
+    if (options_.warp) warp_.emplace(*options_.warp);
 
     if (options_.frames)
         frameLimit_ = *options_.frames;
@@ -90,6 +95,7 @@ bool App::Step(double dt) {
     FeedScriptEvents();
     for (auto& m : world_->Bridge().TakeMessages()) world_->SendMessage(m.entity, m.operation);
     world_->Frame(dt);
+    if (warp_ && warp_->Apply()) warp_.reset();
     world_->Bridge().Update(static_cast<float>(dt));
     audio_.Update(static_cast<float>(dt));
     ++framesRun_;

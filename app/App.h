@@ -13,6 +13,8 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/player/PlayerWarp.h"
 
 /// A failure of the run the user caused (bad script click, bad content); exit status 2.
 struct RunError : std::runtime_error {
@@ -50,6 +52,8 @@ private:
     std::unique_ptr<eng::World> world_;
     std::unique_ptr<eng::UiSystem> ui_;
     std::optional<eng::ScriptedInput> script_;
+    std::optional<AutoPlayer> bot_;   ///< --autoplay
+    std::optional<PlayerWarp> warp_;  ///< --warp, until the player has been placed
     int framesRun_ = 0;
     int frameLimit_ = 0;  ///< 0: none
 };

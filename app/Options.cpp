@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -10,6 +11,15 @@ T ParseNumber(const std::string& flag, const std::string& text, T min) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < min)
         throw UsageError(flag + ": expected a whole number" + (min > 0 ? " above 0" : "") + ", got '" + text + "'");
+    return value;
+}
+
+// A finite decimal number, such as a world x.
+float ParseFloat(const std::string& flag, const std::string& text) {
+    float value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        throw UsageError(flag + ": expected a number, got '" + text + "'");
     return value;
 }
 
@@ -24,7 +34,7 @@ Options::Ads ParseAds(const std::string& flag, const std::string& text) {
 
 const char* UsageText() {
     return "usage: brawlstreet [--headless] [--scene NAME] [--frames N] [--seed N] [--data DIR]\n"
-           "                   [--input FILE] [--report FILE] [--content DIR]\n"
+           "                   [--input FILE] [--report FILE] [--content DIR] [--warp X] [--autoplay]\n"
            "                   [--screenshot FILE [--at-frame N]...] [--touch] [--software] [--stats]\n"
            "                   [--art-sheet FILE] [--ads off|simulate|instant]\n"
            "  --headless     run without a window or audio device\n"
@@ -38,6 +48,8 @@ const char* UsageText() {
            "  --content DIR  content folder to load scenes and templates from\n"
            "  --ads MODE     adverts: off (asked for, never answered), simulate (the desktop overlay),\n"
            "                 instant (rewarded ones watched at once; the headless default)\n"
+           "  --warp X       once the player exists, put it at x X on its depth band (debug, tests)\n"
+           "  --autoplay     the bot plays, seeded by --seed; an --input script's keys and clicks add to it\n"
            "  --screenshot FILE  save a PNG of the frame given by the --at-frame that follows (the\n"
            "                 last frame without one); with %d in FILE several --at-frame may follow,\n"
            "                 each saved as FILE with %d replaced by the frame. Repeatable. Headless\n"
@@ -74,6 +86,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--report") o.reportFile = text();
         else if (a == "--content") o.contentDir = text();
         else if (a == "--ads") o.ads = ParseAds(a, value());
+        else if (a == "--warp") o.warp = ParseFloat(a, value());
+        else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--screenshot") {
             o.screenshots.push_back({text(), 0});
             shotOpen = true;

@@ -21,6 +21,8 @@ struct Options {
     /// instant (rewarded ones watched at once). Default: instant headless, simulate in a window.
     enum class Ads { Off, Simulate, Instant };
     std::optional<Ads> ads;
+    std::optional<float> warp;  ///< put the player at this x once it exists (debug, tests)
+    bool autoplay = false;      ///< the bot plays, beside any --input script
 
     // Window and pictures
     struct Screenshot {

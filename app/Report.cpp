@@ -7,6 +7,7 @@
 #include "engine/host/AdSimulator.h"
 #include "engine/host/RecordingHost.h"
 #include "engine/scene/World.h"
+#include "game/enemies/Boss.h"
 #include "game/flow/BaseUi.h"
 #include "game/player/Player.h"
 #include "game/player/StoredUpgrades.h"
@@ -23,6 +24,15 @@ std::vector<std::string> HostCalls(eng::World& world) {
     if (auto* rec = dynamic_cast<const eng::RecordingHost*>(host)) return rec->Calls();
     if (auto* sim = dynamic_cast<const eng::AdSimulator*>(host)) return sim->Calls();
     return {};
+}
+
+// The boss fighter while it is in the world: not before the reveal, nor after its death.
+const Boss* FindBoss(const eng::World& world) {
+    const Boss* found = nullptr;
+    world.ForEachEntity([&found](const eng::Entity& e) {
+        if (!found && !e.IsDestroying()) found = e.Get<Boss>();
+    });
+    return found;
 }
 }  // namespace
 
@@ -54,6 +64,10 @@ std::string BuildReport(eng::World& world, const eng::Audio& audio, int frames) 
     } else {
         r["player"] = nullptr;
     }
+    if (const Boss* b = FindBoss(world))
+        r["boss"] = {{"health", b->health}, {"x", b->transform().Position().x}};
+    else
+        r["boss"] = nullptr;
     const BaseUi* ui = BaseUi::Instance.Get();
     r["screen"] = ui ? std::string(ui->ShownScreen()) : std::string("none");
     r["hostCalls"] = HostCalls(world);

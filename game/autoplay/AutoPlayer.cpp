@@ -1,0 +1,497 @@
+#include "game/autoplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/input/InputFrame.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/World.h"
+#include "game/fighters/Base.h"
+#include "game/fighters/Interactive.h"
+#include "game/player/DepthBand.h"
+#include "game/player/Player.h"
+#include "game/world/DataBase.h"
+#include "game/world/DataCenter.h"
+
+namespace {
+
+// The counted attack families the chains are made of, by key.
+constexpr const char* kLightFamily = "马步冲拳";
+constexpr const char* kHeavyFamily = "马步重拳";
+constexpr const char* kKitName = "医疗包";
+constexpr const char* kSwordName = "Sword";  // starts flight: the bot stays on foot
+constexpr float kGrabReachOfGame = 3.5f;     // the grab's own reach, to tell which pickup L takes
+
+// Chains for combo counters 1, 2 and 3, one drawn per chain.
+constexpr std::array<std::array<eng::Key, 3>, 5> kChains = {{
+    {eng::Key::J, eng::Key::J, eng::Key::K},
+    {eng::Key::J, eng::Key::J, eng::Key::J},
+    {eng::Key::K, eng::Key::K, eng::Key::K},
+    {eng::Key::K, eng::Key::K, eng::Key::J},
+    {eng::Key::J, eng::Key::K, eng::Key::K},
+}};
+
+float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
+
+bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+bool HasClip(const eng::Entity& e, const std::string& name) {
+    const eng::Animator* a = e.Get<eng::Animator>();
+    if (!a) return false;
+    const auto& clips = a->ClipNames();
+    return std::find(clips.begin(), clips.end(), name) != clips.end();
+}
+
+bool IsPickup(const eng::Entity& e) {
+    for (const auto& ref : DataBase::CanInteractive())
+        if (ref == &e) return true;
+    return false;
+}
+
+// Where a fighter stands in depth: its ground line while it is in the air.
+float LaneOf(const Base& b) { return b.Sky() ? b.Ground_y : b.transform().Position().y; }
+
+// The x range the player can stand in now (the arena holds it while the boss is out).
+float ClampX(float x) {
+    if (!DataBase::boss) return x;
+    return std::clamp(x, DepthBand::kArenaLeft + 0.2f, DepthBand::kArenaRight - 0.2f);
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(uint64_t seed) : rng_(seed ^ 0x6175746f706c6179ull) {}  // "autoplay": apart from the game's draws
+
+bool AutoPlayer::BossCanBeHurt(const Base& boss) { return !boss.God && boss.health > 0; }
+
+bool AutoPlayer::IsBoss(const eng::Entity& fighter) { return Contains(fighter.Name(), "Boss") && fighter.Get<Base>(); }
+
+// ---- Each frame ----
+
+void AutoPlayer::Poll(eng::InputFrame& into) {
+    activity_ = "none";
+    Player* p = Player::instance.Get();
+    if (!p || p->health <= 0 || DataBase::Playerdie) {
+        Reset();
+        return;
+    }
+    if (player_ != p) {
+        Reset();
+        player_ = p;
+    }
+    now_ = static_cast<float>(p->world().Time().time);
+    me_ = p->transform().Position();
+    WatchHealth(*p);
+    // Input is not read in these states; pressing nothing keeps the next
+    // decision clean (an attack ending frees the player before the next step).
+    if (!p->animaover || p->isstop || p->Seal() || p->IsAttack || p->FlyState) {
+        activity_ = "busy";
+        return;
+    }
+    const Command c = Decide(*p);
+    into.horizontal = c.h;
+    into.vertical = c.v;
+    if (c.shift) into.Hold(eng::Key::LeftShift);
+    if (c.key) into.Hold(*c.key);
+}
+
+void AutoPlayer::Reset() {
+    player_ = nullptr;
+    lastHealth_ = -1;
+    backOffPending_ = false;
+    backOffUntil_ = -1;
+    target_ = nullptr;
+    fetching_ = nullptr;
+    carried_ = nullptr;
+    carrySince_ = -1;
+    chainUsed_ = true;
+    opener_.reset();
+    openerPlanned_ = false;
+    ignored_.clear();
+}
+
+void AutoPlayer::WatchHealth(const Player& p) {
+    // The intro's knock is not a fight.
+    if (p.animaover && lastHealth_ >= 0 && p.health < lastHealth_ - 0.001f) backOffPending_ = true;
+    lastHealth_ = p.health;
+}
+
+AutoPlayer::Command AutoPlayer::Decide(Player& p) {
+    std::erase_if(ignored_, [this](const auto& entry) { return !entry.first || entry.second <= now_; });
+
+    if (eng::Entity* held = p.holdentity.Get()) {
+        carried_ = held;
+        return Carry(p);
+    }
+    if (carried_) {
+        // Just thrown: leave it to land before picking it up again.
+        Ignore(carried_.Get(), kPropCooldown);
+        carried_ = nullptr;
+    }
+    carrySince_ = -1;
+
+    if (backOffPending_) {
+        backOffPending_ = false;
+        backOffUntil_ = now_ + kBackOffTime;
+        const eng::Entity* threat = NearestThreat(p);
+        backOffH_ = threat ? Sign(me_.x - threat->transform().Position().x) : -p.FaceDirection.x;
+        if (DataBase::boss && ClampX(me_.x + backOffH_ * 2) != me_.x + backOffH_ * 2) backOffH_ = -backOffH_;
+        // Change lane toward the middle of the band, or either way in the middle.
+        const float middle = (DepthBand::kTop + DepthBand::kBottom) / 2;
+        backOffV_ = std::abs(me_.y - middle) > 2 ? Sign(middle - me_.y) : (rng_.Range(0, 2) == 0 ? -1.0f : 1.0f);
+    }
+    if (now_ < backOffUntil_) return BackOff();
+
+    if (eng::Entity* kit = KitToTake(p)) return Fetch(p, *kit, "kit");
+    eng::Entity* target = ChooseTarget(p);
+    TrackProgress(target);
+    if (eng::Entity* prop = PropToTake(target)) return Fetch(p, *prop, "prop");
+    fetching_ = nullptr;
+    if (target) return Engage(p, *target);
+    return WalkOn(p);
+}
+
+// ---- Fighting ----
+
+AutoPlayer::Command AutoPlayer::Engage(Player& p, eng::Entity& target) {
+    activity_ = "engage";
+    const Base& b = *target.Get<Base>();
+    const bool boss = IsBoss(target);
+    const eng::Vec3 tp = target.transform().Position();
+    const float lane = LaneOf(b);
+    const float range = p.NormAttackRange;
+    const float standoff = std::min(kStandoff, range * 0.5f);
+    const float tol = boss ? kBossLaneTolerance : kLaneTolerance;
+
+    // Stay on the side the player is on, unless the arena wall is there.
+    float side = me_.x <= tp.x ? -1.0f : 1.0f;
+    float standX = tp.x + side * standoff;
+    if (ClampX(standX) != standX) {
+        side = -side;
+        standX = tp.x + side * standoff;
+    }
+    standX = ClampX(standX);
+
+    const float dx = tp.x - me_.x;
+    const float wantY = DepthBand::Clamp(lane, kBandMargin);
+    // A lane outside the band is fought from the band's edge, while the reach (1) allows.
+    const bool laneOk = std::abs(lane - me_.y) <= tol ||
+                        (std::abs(wantY - me_.y) <= 0.15f && std::abs(lane - me_.y) <= 0.85f);
+    const bool highOk = !b.Sky() || std::abs(tp.y - me_.y) <= range - 0.3f;
+    const bool reachX = std::abs(dx) <= range - 0.6f && std::abs(dx) >= 0.5f;
+    const float face = Sign(dx);
+    const bool facing = p.FaceDirection.x == face || p.Direction.x == face;
+
+    if (laneOk && highOk && reachX) {
+        if (!facing) return Turn(face);
+        if (std::optional<eng::Key> key = NextKey(p, b, boss)) {
+            activity_ = "attack";
+            return {0, 0, false, key};
+        }
+        activity_ = "wait";
+        Command hold;
+        if (std::abs(wantY - me_.y) > std::max(tol * 0.5f, 0.1f)) hold.v = Sign(wantY - me_.y);
+        return hold;
+    }
+
+    // A running opener on the way in: the lunge closes the last of the gap.
+    if (laneOk && highOk && facing && std::abs(dx) >= 0.5f) {
+        if (std::optional<eng::Key> key = Opener(p, std::abs(dx), boss)) {
+            activity_ = "attack";
+            opener_.reset();
+            chainUsed_ = true;
+            return {0, 0, true, key};
+        }
+    }
+
+    float goY = wantY;
+    if (boss && std::abs(dx) > kTornadoGap + 0.5f) {
+        // Far from the boss, keep off its lane: the tornado needs it.
+        const float up = lane + kTornadoDodge;
+        goY = up <= DepthBand::kTop - kBandMargin ? up : lane - kTornadoDodge;
+        goY = DepthBand::Clamp(goY, kBandMargin);
+    }
+    Command c = MoveTo(reachX ? me_.x : standX, goY, 0.2f, std::max(tol * 0.5f, 0.1f));
+    if (!openerPlanned_ && !boss && c.shift) {
+        // Plan this approach's opener: mostly none, sometimes a running J, K or L.
+        openerPlanned_ = true;
+        const int roll = rng_.Range(0, 10);
+        if (roll >= 6) opener_ = roll < 8 ? eng::Key::J : roll < 9 ? eng::Key::K : eng::Key::L;
+    }
+    return c;
+}
+
+std::optional<eng::Key> AutoPlayer::Opener(const Player& p, float gap, bool boss) const {
+    if (boss || !opener_ || p.ContinuityAttack() != 1) return std::nullopt;
+    const float range = p.NormAttackRange;
+    // Lunges: J 2 units, K 3 units; L arcs 4 units and lands with an area hit.
+    switch (*opener_) {
+        case eng::Key::J:
+            if (gap >= 3 && gap <= range - 0.2f && HasClip(p.entity(), "冲刺轻拳1")) return eng::Key::J;
+            break;
+        case eng::Key::K:
+            if (gap >= 3.8f && gap <= range - 0.1f && HasClip(p.entity(), "冲刺重拳1")) return eng::Key::K;
+            break;
+        case eng::Key::L:
+            if (gap >= 3.6f && gap <= range - 0.1f && HasClip(p.entity(), "冲刺铁拳1")) return eng::Key::L;
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
+std::optional<eng::Key> AutoPlayer::NextKey(const Player& p, const Base& target, bool boss) {
+    const int c = p.ContinuityAttack();
+    if (c == 1 && chainUsed_) NewChain();
+    if (c < 1 || c > static_cast<int>(chain_.size())) return std::nullopt;
+    if (boss) {
+        if (!BossCanBeHurt(target)) return std::nullopt;
+        // While the boss is free a third hit in a series makes it dodge, and a
+        // finisher would launch it out of reach: two hits, then let both counters rest.
+        if (!target.IsAttack && (target.Continuitygetattack() > kBossDodgeCount || c > kBossDodgeCount))
+            return std::nullopt;
+    }
+    const eng::Key key = chain_[static_cast<size_t>(c - 1)];
+    const std::string clip = std::string(key == eng::Key::J ? kLightFamily : kHeavyFamily) + std::to_string(c);
+    if (!HasClip(p.entity(), clip)) return std::nullopt;
+    chainUsed_ = true;
+    return key;
+}
+
+void AutoPlayer::NewChain() {
+    chain_ = kChains[static_cast<size_t>(rng_.Range(0, static_cast<int>(kChains.size())))];
+    chainUsed_ = false;
+}
+
+AutoPlayer::Command AutoPlayer::Turn(float face) {
+    activity_ = "turn";
+    Command c;
+    c.h = face;
+    return c;
+}
+
+// ---- Pickups ----
+
+AutoPlayer::Command AutoPlayer::Fetch(Player& p, eng::Entity& pickup, const char* activity) {
+    activity_ = activity;
+    if (fetching_ != &pickup) {
+        fetching_ = &pickup;
+        fetchSince_ = now_;
+    } else if (now_ - fetchSince_ > kFetchTimeout) {
+        Ignore(&pickup, kIgnoreFor);
+        fetching_ = nullptr;
+        return WalkOn(p);
+    }
+    const eng::Vec3 at = pickup.transform().Position();
+    const float d = eng::Vec3::Distance(me_, at);
+    if (d <= kGrabReach) {
+        // L takes the nearest pickup in reach: only press once this one is it.
+        bool nearest = true;
+        for (const auto& ref : DataBase::CanInteractive()) {
+            const eng::Entity* e = ref.Get();
+            if (e && e != &pickup && eng::Vec3::Distance(me_, e->transform().Position()) < std::min(d, kGrabReachOfGame))
+                nearest = false;
+        }
+        if (nearest || d < 0.5f) {
+            Command c;
+            c.key = eng::Key::L;  // no Shift: running L is a jump attack, not a grab
+            return c;
+        }
+    }
+    Command c = MoveTo(ClampX(at.x), DepthBand::Clamp(at.y, kBandMargin), 0.2f, 0.15f);
+    c.shift = c.shift && d > kRunBeyond;
+    return c;
+}
+
+eng::Entity* AutoPlayer::KitToTake(const Player& p) const {
+    if (p.health > kHealBelow * p.MaxHealth) return nullptr;
+    eng::Entity* best = nullptr;
+    float bestGap = kKitSearch;
+    for (const auto& ref : DataBase::CanInteractive()) {
+        eng::Entity* e = ref.Get();
+        if (!e || !Contains(e->Name(), kKitName) || Ignored(e)) continue;
+        const eng::Vec3 at = e->transform().Position();
+        // Out of reach from anywhere the player may stand (beyond the arena wall, off the band).
+        const eng::Vec3 stand{ClampX(at.x), DepthBand::Clamp(at.y, kBandMargin), 0};
+        const eng::Vec3 standZ{stand.x, stand.y, stand.y * 0.5f};
+        if (eng::Vec3::Distance(standZ, at) > kGrabReach) continue;
+        const float gap = std::abs(at.x - me_.x);
+        if (gap < bestGap) {
+            best = e;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+eng::Entity* AutoPlayer::PropToTake(const eng::Entity* target) const {
+    // Props are worth a throw only with a fighter to throw at, not already in a brawl.
+    if (!target || IsBoss(*target) || std::abs(target->transform().Position().x - me_.x) < kPropMinGap) return nullptr;
+    eng::Entity* best = nullptr;
+    float bestD = kPropSearch;
+    for (const auto& ref : DataBase::CanInteractive()) {
+        eng::Entity* e = ref.Get();
+        if (!e || Ignored(e) || Interactive::Carried(*e)) continue;
+        if (Contains(e->Name(), kKitName) || Contains(e->Name(), kSwordName)) continue;
+        const Base* b = e->Get<Base>();
+        if (!b || b->health <= 0 || b->Sky()) continue;  // only what can be carried, lying still
+        const eng::Vec3 at = e->transform().Position();
+        if (!DepthBand::Inside(DepthBand::Clamp(at.y, kBandMargin)) || ClampX(at.x) != at.x) continue;
+        const float d = eng::Vec3::Distance(me_, at);
+        if (d < bestD) {
+            best = e;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+AutoPlayer::Command AutoPlayer::Carry(Player& p) {
+    activity_ = "carry";
+    if (carrySince_ < 0) carrySince_ = now_;
+    const bool late = now_ - carrySince_ > kCarryTimeout;
+    eng::Entity* target = ChooseTarget(p);
+    if (!target) {
+        if (!late) return WalkOn(p);
+        activity_ = "throw";
+        return {0, 0, false, eng::Key::J};
+    }
+    const Base& b = *target->Get<Base>();
+    const eng::Vec3 tp = target->transform().Position();
+    const float lane = LaneOf(b);
+    const float dx = tp.x - me_.x;
+    const float face = Sign(dx);
+    const bool aligned = std::abs(lane - me_.y) <= 0.6f;
+    const bool inRange = std::abs(dx) >= kThrowMin && std::abs(dx) <= kThrowMax;
+    if ((aligned && inRange) || late) {
+        if (p.FaceDirection.x != face && p.Direction.x != face) return Turn(face);
+        activity_ = "throw";
+        return {0, 0, false, eng::Key::J};  // J while carrying throws
+    }
+    const float side = me_.x <= tp.x ? -1.0f : 1.0f;
+    Command c = MoveTo(inRange ? me_.x : ClampX(tp.x + side * kThrowStandoff), DepthBand::Clamp(lane, kBandMargin), 0.3f,
+                       0.2f);
+    c.shift = false;  // carrying forbids running
+    return c;
+}
+
+// ---- Moving ----
+
+AutoPlayer::Command AutoPlayer::BackOff() {
+    activity_ = "backoff";
+    Command c;
+    c.h = backOffH_;
+    const float y = me_.y + backOffV_ * 0.2f;
+    if (DepthBand::Clamp(y, kBandMargin) == y) c.v = backOffV_;
+    c.shift = true;
+    return c;
+}
+
+AutoPlayer::Command AutoPlayer::WalkOn(const Player& p) {
+    activity_ = "walk";
+    Command c;
+    c.h = 1;
+    c.shift = p.holdentity == nullptr;
+    const float y = DepthBand::Clamp(me_.y, kBandMargin + 0.3f);
+    if (std::abs(y - me_.y) > 0.1f) c.v = Sign(y - me_.y);
+    return c;
+}
+
+AutoPlayer::Command AutoPlayer::MoveTo(float x, float y, float slack, float ySlack) const {
+    Command c;
+    const float ex = x - me_.x;
+    const float ey = y - me_.y;
+    if (std::abs(ex) > slack) c.h = Sign(ex);
+    if (std::abs(ey) > ySlack) c.v = Sign(ey);
+    c.shift = std::abs(ex) > kRunBeyond || std::abs(ey) > 2;
+    return c;
+}
+
+// ---- Choosing ----
+
+eng::Entity* AutoPlayer::ChooseTarget(const Player& p) const {
+    DataCenter* dc = DataBase::DC.Get();
+    if (!dc) return nullptr;
+    const float range = p.NormAttackRange;
+    eng::Entity* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (const auto& ref : dc->allEnemy) {
+        eng::Entity* e = ref.Get();
+        if (!e || e == &p.entity()) continue;
+        const Base* b = e->Get<Base>();
+        if (!b || b->health <= 0 || IsPickup(*e) || Ignored(e)) continue;  // props are thrown, not punched
+        const bool boss = IsBoss(*e);
+        if (!boss && b->God) continue;  // cannot be hurt now: walk on
+        const eng::Vec3 at = e->transform().Position();
+        const float lane = LaneOf(*b);
+        const float dx = at.x - me_.x;
+        if (!boss) {
+            // One wandering off the band is waited for under it; the give-up
+            // timer leaves it if it never comes back.
+            if (std::abs(dx) > kEngageRange) continue;
+            if (DataBase::boss && ClampX(at.x) != at.x && std::abs(ClampX(at.x) - at.x) > range - 0.6f) continue;
+        }
+        // The boss, once out, is the fight.
+        const float score = std::abs(dx) + 2 * std::abs(lane - me_.y) - (boss ? 1e6f : 0.0f);
+        if (score < bestScore) {
+            best = e;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+eng::Entity* AutoPlayer::NearestThreat(const Player& p) const {
+    DataCenter* dc = DataBase::DC.Get();
+    if (!dc) return nullptr;
+    eng::Entity* best = nullptr;
+    float bestD = std::numeric_limits<float>::max();
+    for (const auto& ref : dc->allEnemy) {
+        eng::Entity* e = ref.Get();
+        if (!e || e == &p.entity() || IsPickup(*e)) continue;
+        const float d = eng::Vec3::Distance(e->transform().Position(), me_);
+        if (d < bestD) {
+            best = e;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+void AutoPlayer::TrackProgress(eng::Entity* target) {
+    if (!target) {
+        target_ = nullptr;
+        return;
+    }
+    const float health = target->Get<Base>()->health;
+    if (target_ != target) {
+        target_ = target;
+        targetHealth_ = health;
+        targetSince_ = now_;
+        opener_.reset();
+        openerPlanned_ = false;
+        return;
+    }
+    if (health < targetHealth_) {
+        targetHealth_ = health;
+        targetSince_ = now_;
+    } else if (now_ - targetSince_ > kGiveUpAfter && !IsBoss(*target)) {
+        // Out of reach however it is approached (a lane it never leaves, a
+        // shield it never drops): leave it for a while.
+        Ignore(target, kIgnoreFor);
+        target_ = nullptr;
+    }
+}
+
+void AutoPlayer::Ignore(eng::Entity* e, float seconds) {
+    if (e) ignored_.emplace_back(e, now_ + seconds);
+}
+
+bool AutoPlayer::Ignored(const eng::Entity* e) const {
+    for (const auto& [ref, until] : ignored_)
+        if (ref == e && until > now_) return true;
+    return false;
+}

@@ -1,0 +1,149 @@
+#pragma once
+// The autoplay bot: an input source that plays as a person would, through the
+// two axes and the held keys only; it never calls into the game. It reads the
+// game's state (the player, the registry's fighters and pickups) to decide,
+// and draws its few choices from its own generator, seeded with the run's
+// seed, so a run is the same every time and the game's draws are untouched.
+//
+//   nothing in reach    walk right along the street, running
+//   a fighter in reach  line up in depth, stand off on its side, face it and
+//                       chain attacks (J/K families, running openers)
+//   just hurt           step away and change lane for a moment
+//   low on health       walk to the nearest medical kit and grab it (L)
+//   a prop at hand      pick it up and throw it at a fighter
+//   the boss            line up within 0.3 in y and hit only while it can be
+//                       hurt; two hits a series while it is free, since the
+//                       third would make it dodge
+//
+// Attacks fire from held keys in the player's fixed step, so the bot presses
+// a key only when the attack it asks for will start: the player is free, the
+// combo counter has a clip for that key, and the axes are released in the
+// same frame (a key that starts nothing would leave the player walking on).
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/core/Vec.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/Key.h"
+#include "engine/scene/Ref.h"
+
+class Base;
+class Player;
+
+namespace eng {
+class Entity;
+}  // namespace eng
+
+class AutoPlayer : public eng::InputSource {
+public:
+    // --- Figures (world units, seconds) ---------------------------------------
+    static constexpr float kEngageRange = 14;         ///< fighters nearer than this in x are taken on
+    static constexpr float kStandoff = 2;             ///< x gap kept from the target while hitting
+    static constexpr float kLaneTolerance = 0.5f;     ///< y gap accepted for a hit (the reach allows 1)
+    static constexpr float kBossLaneTolerance = 0.25f;///< inside the 0.3 the boss fight asks for
+    static constexpr float kBandMargin = 0.2f;        ///< kept from the depth band's edges
+    static constexpr float kRunBeyond = 5;            ///< run when farther than this from where it goes
+    static constexpr float kHealBelow = 0.5f;         ///< share of MaxHealth under which a kit is fetched
+    static constexpr float kKitSearch = 30;           ///< x distance within which kits are fetched
+    static constexpr float kGrabReach = 3;            ///< 3D distance for L, under the grab's 3.5
+    static constexpr float kPropSearch = 6;           ///< props nearer than this are picked up
+    static constexpr float kPropMinGap = 4;           ///< only while the target is at least this far in x
+    static constexpr float kThrowMin = 3;             ///< x gap to the target for a throw
+    static constexpr float kThrowMax = 12;
+    static constexpr float kThrowStandoff = 7;
+    static constexpr float kCarryTimeout = 5;         ///< thrown anyway after carrying this long
+    static constexpr float kPropCooldown = 4;         ///< a thrown prop is left alone this long
+    static constexpr float kBackOffTime = 0.5f;       ///< the step away after a hurt
+    static constexpr float kGiveUpAfter = 10;         ///< no damage to a target for this long: leave it
+    static constexpr float kIgnoreFor = 8;            ///< how long a left target or kit stays left
+    static constexpr float kFetchTimeout = 8;         ///< a kit or prop not reached in this long is left
+    static constexpr int kBossDodgeCount = 2;         ///< a boss hit count above this dodges
+    static constexpr float kTornadoGap = 6;           ///< the boss's tornado needs more x gap than this...
+    static constexpr float kTornadoLane = 0.3f;       ///< ...and less y gap than this
+    static constexpr float kTornadoDodge = 0.6f;      ///< y kept off the boss's lane while far from it
+
+    /// `seed`: the run's seed; the same seed on the same stage plays the same.
+    explicit AutoPlayer(uint64_t seed);
+
+    /// Fills in this frame's axes and held keys (nothing while the player
+    /// is absent, in its intro, hurt, attacking or dead).
+    void Poll(eng::InputFrame& into) override;
+
+    /// What the bot did on the last Poll: "none", "busy", "walk", "engage",
+    /// "turn", "attack", "wait", "backoff", "kit", "prop", "carry", "throw".
+    std::string_view Activity() const { return activity_; }
+
+    // --- Reading the game ----------------------------------------------------
+    /// Whether a hit on the boss does damage now: it is alive and not shielded.
+    static bool BossCanBeHurt(const Base& boss);
+    /// The boss is the fighter whose entity name holds "Boss", as the fighter base tests.
+    static bool IsBoss(const eng::Entity& fighter);
+
+private:
+    struct Command {
+        float h = 0;
+        float v = 0;
+        bool shift = false;
+        std::optional<eng::Key> key;
+    };
+    using Chain = std::array<eng::Key, 3>;  ///< the key for combo counter 1, 2 and 3
+
+    Command Decide(Player& p);
+    Command Engage(Player& p, eng::Entity& target);
+    Command Carry(Player& p);
+    Command Fetch(Player& p, eng::Entity& pickup, const char* activity);
+    Command BackOff();
+    Command WalkOn(const Player& p);
+    /// The key for the attack that would start now, or none while no attack
+    /// should (the counter has no clip for it, or the boss would dodge or be shielded).
+    std::optional<eng::Key> NextKey(const Player& p, const Base& target, bool boss);
+    /// A running opener for an approach at this x gap, or none.
+    std::optional<eng::Key> Opener(const Player& p, float gap, bool boss) const;
+    Command Turn(float face);
+
+    eng::Entity* ChooseTarget(const Player& p) const;
+    eng::Entity* KitToTake(const Player& p) const;
+    eng::Entity* PropToTake(const eng::Entity* target) const;
+    eng::Entity* NearestThreat(const Player& p) const;
+    void TrackProgress(eng::Entity* target);
+    void Ignore(eng::Entity* e, float seconds);
+    bool Ignored(const eng::Entity* e) const;
+    void WatchHealth(const Player& p);
+    void NewChain();
+    void Reset();
+
+    /// Moves toward (x, y): full speed in x beyond `slack`, in y beyond `ySlack`.
+    Command MoveTo(float x, float y, float slack, float ySlack) const;
+
+    eng::Random rng_;
+    eng::Ref<Player> player_;
+    std::string_view activity_ = "none";
+    float now_ = 0;   ///< game time of this Poll
+    eng::Vec3 me_{};  ///< the player's position this Poll
+
+    Chain chain_{};
+    bool chainUsed_ = true;          ///< the current chain has begun; draw another at counter 1
+    std::optional<eng::Key> opener_; ///< the running opener planned for the current target, if any
+    bool openerPlanned_ = false;     ///< the opener of the current approach has been drawn
+
+    float lastHealth_ = -1;
+    bool backOffPending_ = false;
+    float backOffUntil_ = -1;
+    float backOffH_ = 0;
+    float backOffV_ = 0;
+
+    eng::Ref<eng::Entity> target_;  ///< the fighter being fought
+    float targetHealth_ = 0;
+    float targetSince_ = 0;         ///< last time the target lost health, or was chosen
+    eng::Ref<eng::Entity> fetching_;
+    float fetchSince_ = 0;
+    eng::Ref<eng::Entity> carried_;
+    float carrySince_ = -1;
+    std::vector<std::pair<eng::Ref<eng::Entity>, float>> ignored_;  ///< entity, until (game time)
+};
