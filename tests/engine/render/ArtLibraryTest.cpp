@@ -1,0 +1,125 @@
+#include "engine/render/ArtLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/content/AssetCatalog.h"
+#include "engine/content/ContentError.h"
+
+namespace {
+
+const char* kRig = R"({
+  "palette": { "skin": "#e0a080" },
+  "images": {
+    "Box": { "shapes": [ { "type": "rect", "center": [0, 0], "size": [1, 1], "fill": "skin*0.5" } ] },
+    "Fx": { "duration": 0.5, "frames": 3, "shapes": [ { "type": "circle", "radius": 1, "anim": { "t": [0, 1], "alpha": [1, 0] } } ] },
+    "Man": { "rig": {
+      "bones": [ { "name": "hip" }, { "name": "arm", "parent": "hip", "at": [0, 1],
+                   "shapes": [ { "type": "capsule", "from": [0, 0], "to": [0, -1], "radius": 0.1 } ] } ],
+      "poses": {
+        "stand": { "keys": [ { "arm": 10 } ] },
+        "wave": { "base": "stand", "cycle": true, "keys": [ { "t": 0 }, { "t": 0.5, "arm": 150 } ] } } } }
+  }
+})";
+
+}  // namespace
+
+TEST(ArtLibrary, AnswersNamesPosesAndFrames) {
+    eng::ArtLibrary lib;
+    lib.LoadText(kRig, "test.json");
+    EXPECT_TRUE(lib.Find("Box"));
+    EXPECT_FALSE(lib.Find("box"));
+    const auto wave = lib.Find("Man@wave");
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave.entry->rig->poses[static_cast<size_t>(wave.pose)].name, "wave");
+    EXPECT_FLOAT_EQ(lib.Find("Fx/0").fixedTime, 0.0f);
+    EXPECT_FLOAT_EQ(lib.Find("Fx/2").fixedTime, 1.0f);
+    EXPECT_FALSE(lib.Find("Fx/3"));
+
+    eng::AssetCatalog catalog;
+    lib.RegisterNames(catalog);
+    for (const char* n : {"Box", "Fx", "Fx/1", "Man", "Man@stand", "Man@wave"})
+        EXPECT_TRUE(catalog.Has(eng::AssetKind::Image, n)) << n;
+}
+
+TEST(ArtLibrary, PaletteShadesAndPoseInheritance) {
+    eng::ArtLibrary lib;
+    lib.LoadText(kRig, "test.json");
+    const eng::Color c = lib.Find("Box").entry->shapes[0].fill.from;
+    EXPECT_NEAR(c.r, 0xe0 / 255.0f * 0.5f, 1e-4f);
+    const eng::ArtRig& rig = *lib.Find("Man").entry->rig;
+    const eng::ArtPose& wave = rig.poses[static_cast<size_t>(rig.poseIndex.at("wave"))];
+    // The first key takes the base's arm; the cycle closes back on it.
+    ASSERT_EQ(wave.keys.size(), 3u);
+    EXPECT_FLOAT_EQ(wave.keys[0].bones[1].angle, 10);
+    EXPECT_FLOAT_EQ(wave.keys[1].bones[1].angle, 150);
+    EXPECT_FLOAT_EQ(wave.keys[2].t, 1);
+    EXPECT_FLOAT_EQ(wave.keys[2].bones[1].angle, 10);
+}
+
+TEST(ArtLibrary, RepeatsAndParticlesAreSeededAndCounted) {
+    const char* text = R"({ "images": { "Row": { "shapes": [
+        { "type": "repeat", "count": 10, "step": [2, 0], "seed": 3, "chance": 0.5,
+          "shapes": [ { "type": "circle", "radius": 0.5 } ] },
+        { "type": "particles", "count": 7, "seed": 1, "shape": { "type": "rect", "center": [0, 0], "size": [0.1, 0.1] } } ] } } })";
+    eng::ArtLibrary a, b;
+    a.LoadText(text, "a.json");
+    b.LoadText(text, "b.json");
+    const auto& sa = a.Find("Row").entry->shapes;
+    const auto& sb = b.Find("Row").entry->shapes;
+    ASSERT_EQ(sa.size(), sb.size());
+    size_t circles = 0;
+    for (size_t i = 0; i < sa.size(); ++i) {
+        EXPECT_EQ(sa[i].center, sb[i].center);
+        EXPECT_EQ(sa[i].motion.velocity, sb[i].motion.velocity);
+        circles += sa[i].kind == eng::ArtShapeKind::Ellipse;
+    }
+    EXPECT_GT(circles, 0u);
+    EXPECT_LT(circles, 10u);  // some copies were dropped by chance
+    EXPECT_EQ(sa.size() - circles, 7u);
+}
+
+TEST(ArtLibrary, SetUpErrorsNameFileImageAndKey) {
+    struct Case {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {R"({ "images": { "A": { "shapes": [ { "type": "blob" } ] } } })", "unknown shape type 'blob'"},
+        {R"({ "images": { "A": { "shapes": [ { "type": "circle", "radius": 1, "fill": "mauve" } ] } } })", "unknown colour 'mauve'"},
+        {R"({ "images": { "A": { "shapes": [ { "type": "circle", "radius": 1, "fill": "#12" } ] } } })", "bad colour"},
+        {R"({ "images": { "A": { "shapes": [ { "type": "poly", "points": [[0, 0], [1, 1]] } ] } } })", "\"points\" (3 or more)"},
+        {R"({ "images": { "A": { "shapes": [ { "type": "circle", "radius": 1, "size": 3 } ] } } })", "unknown key 'size'"},
+        {R"({ "images": { "A@b": { "shapes": [] } } })", "may not be empty or hold '@' or '/'"},
+        {R"({ "images": { "A": {} } })", "needs shapes, a rig or attachments"},
+        {R"({ "images": { "A": { "rig": { "bones": [ { "name": "x" } ], "poses": { "p": { "keys": [ { "y": 3 } ] } } } } } })",
+         "no bone named 'y'"},
+        {R"({ "images": { "A": { "rig": { "bones": [ { "name": "x" } ], "poses": { "p": { "base": "q", "keys": [ {} ] } } } } } })",
+         "no pose named"},
+        {R"({ "images": { "A": { "rig": { "bones": [ { "name": "x" } ], "poses": { "p": { "keys": [ { "t": 0.5 }, { "t": 0.2 } ] } } } } } })",
+         "key times must rise"},
+        {R"({ "images": { "A": { "rig": { "bones": [ { "name": "x", "parent": "y" }, { "name": "y", "parent": "x" } ], "poses": { "p": { "keys": [ {} ] } } } } } })",
+         "in a circle"},
+    };
+    for (const Case& c : cases) {
+        eng::ArtLibrary lib;
+        try {
+            lib.LoadText(c.text, "bad.json");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const eng::ContentError& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find("bad.json"), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.says), std::string::npos) << msg;
+            EXPECT_TRUE(lib.Names().empty()) << "a bad file adds none of its names";
+        }
+    }
+}
+
+TEST(ArtLibrary, SecondDefinitionOfANameIsRefused) {
+    eng::ArtLibrary lib;
+    lib.LoadText(kRig, "one.json");
+    try {
+        lib.LoadText(R"({ "images": { "Box": { "shapes": [ { "type": "circle", "radius": 1 } ] } } })", "two.json");
+        FAIL() << "a second Box was accepted";
+    } catch (const eng::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("one.json"), std::string::npos) << e.what();
+    }
+}
