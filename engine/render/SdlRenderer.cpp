@@ -212,11 +212,35 @@ void SdlRenderer::Replay(const DrawCommands& cmds) {
         verts[i].color = {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)};
         verts[i].tex_coord = {0, 0};
     }
+    // Opaque runs of triangles are drawn without blending: the software
+    // rasteriser then writes pixels instead of mixing them, several times faster.
+    const std::vector<int>& idx = cmds.mesh.indices;
+    auto opaque = [&](size_t t) {
+        return verts[static_cast<size_t>(idx[t])].color.a == 255 && verts[static_cast<size_t>(idx[t + 1])].color.a == 255 &&
+               verts[static_cast<size_t>(idx[t + 2])].color.a == 255;
+    };
+    auto drawRange = [&](size_t a, size_t b) {
+        size_t run = a;
+        while (run < b) {
+            const bool op = opaque(run);
+            size_t end = run + 3;
+            while (end < b && opaque(end) == op) end += 3;
+            SDL_SetRenderDrawBlendMode(r, op ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data() + run,
+                               static_cast<int>(end - run));
+            run = end;
+        }
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    };
     size_t from = 0;
     for (const DrawCommands::Step& s : cmds.Steps()) {
-        if (s.indexEnd > from)
-            SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()),
-                               cmds.mesh.indices.data() + from, static_cast<int>(s.indexEnd - from));
+        if (s.indexEnd > from) {
+            if (native_->software)
+                drawRange(from, s.indexEnd);
+            else
+                SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data() + from,
+                                   static_cast<int>(s.indexEnd - from));
+        }
         from = s.indexEnd;
         if (s.text >= 0) DrawText(cmds.Texts()[static_cast<size_t>(s.text)]);
         if (s.clip == -2) {
