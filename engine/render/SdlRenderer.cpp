@@ -181,6 +181,8 @@ void SdlRenderer::Draw(World& world, const FrameInfo& info) {
         }
     }
     Replay(cmds_);
+    // Carry the queued drawing out now, so frame timings include it.
+    SDL_RenderFlush(r);
     lastTriangles_ = cmds_.mesh.TriangleCount();
     // Texts not drawn for a while give their textures back.
     for (auto it = native_->texts.begin(); it != native_->texts.end();) {
