@@ -1,8 +1,10 @@
 #include "engine/audio/Audio.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/NullAudio.h"
+#include "engine/store/SettingStore.h"
 
 namespace eng {
 
@@ -68,6 +70,18 @@ void Audio::SetMuted(bool muted) {
     muted_ = muted;
     ApplyMaster();
 }
+
+bool Audio::ToggleMute() {
+    SetMuted(!muted_);
+    return muted_;
+}
+
+void Audio::LoadMasterVolume(const SettingStore& store) {
+    const float v = store.GetFloat(kMasterVolumeKey, 1.0f);
+    SetMasterVolume(std::isfinite(v) ? v : 1.0f);
+}
+
+void Audio::SaveMasterVolume(SettingStore& store) const { store.SetFloat(kMasterVolumeKey, master_); }
 
 void Audio::ApplyMaster() { backend_->SetMasterVolume(muted_ ? 0.0f : master_); }
 

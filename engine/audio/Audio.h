@@ -20,6 +20,8 @@
 
 namespace eng {
 
+class SettingStore;
+
 class Audio {
 public:
     /// A service on the null backend.
@@ -52,6 +54,15 @@ public:
     void SetMasterVolume(float volume);
     bool Muted() const { return muted_; }
     void SetMuted(bool muted);
+    /// The M key: mutes or unmutes; returns whether it is now muted.
+    bool ToggleMute();
+
+    // The master volume survives restarts as a setting of its own (mute does not).
+    static constexpr const char* kMasterVolumeKey = "MasterVolume";
+    /// Takes the master volume from `store` (1 when it holds none, or nonsense).
+    void LoadMasterVolume(const SettingStore& store);
+    /// Puts the master volume into `store`; the store's Save writes it.
+    void SaveMasterVolume(SettingStore& store) const;
 
     /// Once per rendered frame, real seconds (sound goes on at time scale 0).
     void Update(float realSeconds) { backend_->Update(realSeconds); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -57,11 +58,17 @@ const Json& Object(const Json& v, const Ctx& c) {
     return v;
 }
 
+std::string Show(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
 float Number(const Json& v, const Ctx& c, float lo, float hi) {
     if (!v.is_number()) c.Fail("expected a number, found " + v.dump());
     const double d = v.get<double>();
     if (!std::isfinite(d) || d < lo || d > hi)
-        c.Fail("expected a number from " + Json(lo).dump() + " to " + Json(hi).dump() + ", found " + v.dump());
+        c.Fail("expected a number from " + Show(lo) + " to " + Show(hi) + ", found " + v.dump());
     return static_cast<float>(d);
 }
 
