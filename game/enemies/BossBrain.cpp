@@ -302,6 +302,11 @@ eng::Routine BossBrain::AttackCd() {
 
 void BossBrain::Messages(eng::MessageTable& t) {
     t.On("闪避", &BossBrain::闪避);
+    t.On("发射龙卷", &BossBrain::发射龙卷);
+    t.On("快速近身", &BossBrain::快速近身);
+    t.On("上钩拳", &BossBrain::上钩拳);
+    t.On("大招", &BossBrain::大招);
+    t.On("四处移动", &BossBrain::四处移动);
     // A clip's event starts the routine; calling it bare would drop it unrun.
     t.On("AttackCd", &BossBrain::StartAttackCd);
 }

@@ -55,7 +55,9 @@ public:
 
     void Start() override;
     void FixedUpdate() override;  ///< face adjustment, then the skill choice
-    void Messages(eng::MessageTable& t) override;  ///< "闪避", "AttackCd" (starts the routine)
+    /// "闪避", "AttackCd" (starts the routine), and each tactic by its name
+    /// ("发射龙卷", "快速近身", "上钩拳", "大招", "四处移动"), for clips and tools.
+    void Messages(eng::MessageTable& t) override;
 
     /// The dodge, started by the boss body on the third hit of a series.
     /// Starts only when no tactic runs and the boss is not attacking.
