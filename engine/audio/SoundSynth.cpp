@@ -522,10 +522,10 @@ size_t SoundSynth::LoopSamples(const MusicTrack& track) const {
     return std::max<size_t>(1, static_cast<size_t>(std::llround(track.steps * stepSamples)));
 }
 
-std::vector<float> SoundSynth::RenderPart(const MusicTrack& track, size_t ii) const {
+void SoundSynth::AddPart(const MusicTrack& track, size_t ii, float gain, std::vector<float>& mix) const {
     const FlushDenormals flush;
     const double stepSamples = 60.0 / track.bpm / track.stepsPerBeat * rate_;
-    const size_t loop = LoopSamples(track);
+    const size_t loop = mix.size();
     const float stepSeconds = track.StepSeconds();
     const MusicInstrument& inst = track.instruments.at(ii);
 
@@ -539,37 +539,53 @@ std::vector<float> SoundSynth::RenderPart(const MusicTrack& track, size_t ii) co
             it->second = RenderVoice(inst.layers, hz, static_cast<float>(note.gate) * stepSeconds);
         }
     }
+    // Adds every note into `dst`; what runs past its end wraps to its start.
+    auto addNotes = [&](std::vector<float>& dst, float scale) {
+        for (const MusicNote& note : track.notes) {
+            if (note.instrument != static_cast<int>(ii)) continue;
+            const std::vector<float>& v = voices.at({note.midi, note.gate});
+            const double late = (note.step % 2 == 1) ? track.swing : 0.0;
+            size_t at = static_cast<size_t>(std::llround((note.step + late) * stepSamples)) % dst.size();
+            const float k = note.velocity * scale;
+            for (size_t done = 0; done < v.size();) {
+                const size_t count = std::min(v.size() - done, dst.size() - at);
+                float* d = dst.data() + at;
+                const float* src = v.data() + done;
+                for (size_t i = 0; i < count; ++i) d[i] += src[i] * k;
+                done += count;
+                at = 0;
+            }
+        }
+    };
+    if (inst.echo.delay <= 0 && inst.drive <= 0) {
+        addNotes(mix, gain);  // linear all the way: no bus of its own needed
+        return;
+    }
+    // An echo needs the tail unwrapped (then wraps it, echoes and all); drive
+    // needs the instrument alone.
     size_t longest = 0;
     for (auto& [key, v] : voices) longest = std::max(longest, v.size());
     std::vector<float> bus(loop + longest + static_cast<size_t>(EchoTail(inst.echo) * static_cast<float>(rate_)) + 1);
-    for (const MusicNote& note : track.notes) {
-        if (note.instrument != static_cast<int>(ii)) continue;
-        const std::vector<float>& v = voices.at({note.midi, note.gate});
-        const double late = (note.step % 2 == 1) ? track.swing : 0.0;
-        const size_t off = std::min(bus.size(), static_cast<size_t>(std::llround((note.step + late) * stepSamples)));
-        const size_t count = std::min(v.size(), bus.size() - off);
-        float* dst = bus.data() + off;
-        const float velocity = note.velocity;
-        for (size_t i = 0; i < count; ++i) dst[i] += v[i] * velocity;
-    }
+    addNotes(bus, 1.0f);
     ApplyEcho(bus, inst.echo, rate_);
-    // Wrap whatever rings past the loop's end onto its start.
     for (size_t from = loop; from < bus.size(); from += loop) {
         const size_t count = std::min(loop, bus.size() - from);
         for (size_t i = 0; i < count; ++i) bus[i] += bus[from + i];
     }
-    bus.resize(loop);
     ApplyDrive(bus.data(), loop, inst.drive);
-    return bus;
+    for (size_t i = 0; i < loop; ++i) mix[i] += bus[i] * gain;
+}
+
+std::vector<float> SoundSynth::RenderPart(const MusicTrack& track, size_t ii) const {
+    std::vector<float> part(LoopSamples(track));
+    AddPart(track, ii, 1.0f, part);
+    return part;
 }
 
 std::vector<float> SoundSynth::RenderGroup(const MusicTrack& track, size_t group) const {
     std::vector<float> mix(LoopSamples(track));
-    for (size_t ii = group; ii < track.instruments.size(); ii += kTrackGroups) {
-        const std::vector<float> part = RenderPart(track, ii);
-        const float gain = track.instruments[ii].gain;
-        for (size_t i = 0; i < mix.size(); ++i) mix[i] += part[i] * gain;
-    }
+    for (size_t ii = group; ii < track.instruments.size(); ii += kTrackGroups)
+        AddPart(track, ii, track.instruments[ii].gain, mix);
     return mix;
 }
 

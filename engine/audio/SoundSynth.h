@@ -66,6 +66,8 @@ public:
     size_t LoopSamples(const MusicTrack& track) const;
 
 private:
+    /// Adds instrument `instrument`'s part, at `gain`, into `mix` (the loop's length).
+    void AddPart(const MusicTrack& track, size_t instrument, float gain, std::vector<float>& mix) const;
     std::vector<float> RenderVoice(const std::vector<SynthLayer>& layers, float noteHz, float gate) const;
     float LayerEnd(const SynthLayer& layer, float gate) const;
 
