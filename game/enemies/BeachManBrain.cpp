@@ -43,7 +43,14 @@ eng::Routine BeachManBrain::Beginability() {
     co_await eng::Seconds(kFreeze);
 
     eng::Animator* anim = entity().Get<eng::Animator>();
-    if (anim) anim->Play("angry");
+    // A beach man hit down to exactly 0 plays "Die", whose end removes him
+    // and hands the player the seal: his anger leaves that clip playing and
+    // only unfreezes it at the end.
+    auto play = [this, anim](const char* state) {
+        const Base* f = fighter_.Get();
+        if (anim && !(f && f->health <= 0)) anim->Play(state);
+    };
+    play("angry");
     const float y = transform().Position().y;
     eng::Tween rise = eng::tween::MoveY(entity(), y + kRise, kRiseTime);
     const auto& fx = DataBase::AllFx();
@@ -61,13 +68,11 @@ eng::Routine BeachManBrain::Beginability() {
     angry = false;
     co_await eng::Done(rise);
 
-    if (anim) anim->Play("idle");
+    play("idle");
     co_await eng::Done(eng::tween::MoveY(entity(), y, kSinkTime));
 
-    if (anim) {
-        anim->Play("sit");
-        anim->SetSpeed(1);
-    }
+    play("sit");
+    if (anim) anim->SetSpeed(1);
     if (auto* sand = SandBiuld.Get() ? SandBiuld->Get<沙雕>() : nullptr) {
         sand->backrun = false;
         sand->IsDestroy = true;

@@ -133,11 +133,27 @@ INSTANTIATE_TEST_SUITE_P(Health, BeachManDeathTest,
                          ::testing::Values(DeathCase{"BelowZero", -1, true}, DeathCase{"AtZero", 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Hit down to exactly 0 he is in his death clip; a sculpture smashed then
+// freezes it for his anger, which must not replace it.
+TEST_F(BeachManBrainTest, AngerDoesNotCancelHisDeath) {
+    Player* player = ReadyPlayer({30, -8, 0});
+    man->GetAttack(60, &player->entity());
+    ASSERT_FLOAT_EQ(man->health, 0);
+    world.Destroy(Sculpture());
+    Seconds(5);
+    EXPECT_EQ(State(man), "Die");
+    Seconds(1.1);
+    EXPECT_FALSE(man->entity().ActiveSelf());
+    EXPECT_EQ(player->SKill[5], 1);
+}
+
 TEST_F(BeachManBrainTest, WithoutASculptureIsASetUpError) {
+    // Started by hand on an entity kept asleep: the error is the start's own.
     eng::Entity* e = Make("Lonely", {5, -8, -4});
+    e->SetActive(false);
     e->Add<EnemyBase>()->health = 10;
-    e->Add<BeachManBrain>();
-    EXPECT_THROW(Frames(1), std::runtime_error);
+    auto* lonely = e->Add<BeachManBrain>();
+    EXPECT_THROW(lonely->Start(), std::runtime_error);
 }
 
 }  // namespace
