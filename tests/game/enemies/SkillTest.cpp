@@ -89,7 +89,7 @@ TEST_F(SkillTest, PlayersHeavyComboThrowsFireOnceUnlocked) {
     Player* player = ReadyPlayer({0, -8, 0}, {1});
     player->FaceDirection = {-1, 0, 0};
     player->Direction = {-1, 0, 0};
-    EnemyBase* far = SpawnEnemy({-10, -8, 0}, 100);
+    EnemyBase* far = SpawnEnemy({-8, -8, 0}, 100);
     Frames(1);
     Stand(far);
 

@@ -43,9 +43,17 @@ TEST_F(MinimossTest, AttacksAtOnceWhenLevelWithThePlayer) {
     EXPECT_EQ(fist->Get<火拳>()->self, &moss->entity());
     EXPECT_NEAR(Pos(moss).x, at.x, 1e-5);
     EXPECT_NEAR(Pos(moss).y, at.y, 1e-5);
-
+    // Its fire burns out before it reaches a player 20 away.
     Seconds(1);
-    EXPECT_LT(player->health, player->MaxHealth);
+    EXPECT_FLOAT_EQ(player->health, player->MaxHealth);
+}
+
+TEST_F(MinimossTest, ItsFireHurtsAPlayerWhoComesClose) {
+    Player* player = ReadyPlayer({7, -8, 0});
+    player->invencible = true;
+    MakeMoss({0, -8, 0});
+    Seconds(0.8);
+    EXPECT_FLOAT_EQ(player->health, player->MaxHealth - 10);
 }
 
 TEST_F(MinimossTest, OffLevelItHeadsForTenUnitsRightOfThePlayer) {

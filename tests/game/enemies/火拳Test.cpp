@@ -32,16 +32,31 @@ protected:
     }
 };
 
-TEST_F(FireFistTest, FliesTwentyUnitsASecondAndGoesWithItsLifetime) {
+// Its flight burns out 0.4 s after the throw, 8 units out, before its lifetime.
+TEST_F(FireFistTest, FliesTwentyUnitsASecondUntilItBurnsOut) {
     Base* caster = MakeTarget("Caster", {0, 0, 0});
     火拳* fist = Cast({0, 0, 0}, {1, 0, 0}, &caster->entity());
     eng::Ref<eng::Entity> gone = &fist->entity();
-    Seconds(0.5);
-    EXPECT_NEAR(Pos(fist).x, 10, 0.4f);
+    Seconds(0.3);
+    EXPECT_NEAR(Pos(fist).x, 6, 0.4f);
     EXPECT_EQ(Pos(fist).y, 0);
     EXPECT_EQ(fist->FaceDirection.x, 1);
-    Seconds(0.6);
+    Seconds(0.15);
     EXPECT_EQ(gone, nullptr);
+}
+
+// So a thrower keeping its distance of 10 spares the target it aims at.
+TEST_F(FireFistTest, BurnsOutShortOfTenUnits) {
+    Base* caster = MakeTarget("Caster", {0, 0, 0});
+    Base* near = MakeTarget("Near", {9, 0, 0});
+    Base* kept = MakeTarget("Kept", {10, 1.1f, 0});
+    Base* far = MakeTarget("Far", {10, -1.1f, 0});
+    Frames(1);
+    Cast({0, 0.05f, 0}, {1, 0, 0}, &caster->entity());
+    Seconds(0.6);
+    EXPECT_FLOAT_EQ(near->health, 40);
+    EXPECT_FLOAT_EQ(kept->health, 50);
+    EXPECT_FLOAT_EQ(far->health, 50);
 }
 
 // Two enemies and the caster in reach: both enemies are hit in the same
