@@ -31,6 +31,11 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend
     if (!backend_) backend_ = std::make_unique<NullAudio>();
 }
 
+void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<NullAudio>();
+    ApplyMaster();
+}
+
 Audio::~Audio() {
     if (g_current == this) g_current = nullptr;
 }

@@ -37,6 +37,10 @@ public:
     void MakeCurrent();
     bool IsCurrent() const;
 
+    /// Replaces the backend (at start, before anything plays: the old one's
+    /// voices go with it); master volume and mute carry over. Null: the null backend.
+    void SetBackend(std::unique_ptr<AudioBackend> backend);
+
     AudioLibrary& Clips() { return clips_; }
     const AudioLibrary& Clips() const { return clips_; }
     AudioBackend& Backend() { return *backend_; }

@@ -690,6 +690,41 @@ SoundLoader::Stats SoundLoader::Render(const SoundSet& set, AudioLibrary& librar
     return stats;
 }
 
+SoundLoader::Stats SoundLoader::Describe(const SoundSet& set, AudioLibrary& library, AssetCatalog* catalog) {
+    const auto start = std::chrono::steady_clock::now();
+    SoundSynth synth;
+    Stats stats;
+    std::map<std::string_view, const SoundDesc*> byName;
+    for (const SoundDesc& d : set.sounds) byName[d.name] = &d;
+    const float rate = static_cast<float>(synth.SampleRate());
+    auto add = [&](const std::string& name, float seconds, const std::string& file) {
+        AudioClip clip{name, seconds};
+        clip.sampleRate = synth.SampleRate();
+        stats.audioSeconds += seconds;
+        if (!library.Add(std::move(clip))) throw SoundError(file, name, "", "the audio library already has a clip of this name");
+        if (catalog) catalog->Add(AssetKind::Clip, name);
+    };
+    // A sound's length may follow from a sound it plays: those first.
+    std::function<float(const SoundDesc&)> lengthOf = [&](const SoundDesc& d) {
+        if (const float known = synth.ClipSeconds(d.name); known >= 0) return known;
+        for (const SynthLayer& L : d.layers)
+            if (L.wave == SynthWave::Clip) lengthOf(*byName.at(L.clip));
+        const float seconds = std::max(1.0f, std::round(synth.Length(d) * rate)) / rate;  // whole samples, as rendered
+        synth.KeepLength(d.name, seconds);
+        return seconds;
+    };
+    for (const SoundDesc& d : set.sounds) {
+        add(d.name, lengthOf(d), d.file);
+        ++stats.sounds;
+    }
+    for (const MusicTrack& t : set.tracks) {
+        add(t.name, static_cast<float>(synth.LoopSamples(t)) / rate, t.file);
+        ++stats.tracks;
+    }
+    stats.renderSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return stats;
+}
+
 SoundLoader::Stats SoundLoader::LoadFolder(const std::filesystem::path& folder, AudioLibrary& library,
                                            AssetCatalog* catalog) {
     return Render(ReadFolder(folder), library, catalog);

@@ -101,6 +101,10 @@ public:
     static Stats Render(const SoundSet& set, AudioLibrary& library, AssetCatalog* catalog);
     /// ReadFolder then Render.
     static Stats LoadFolder(const std::filesystem::path& folder, AudioLibrary& library, AssetCatalog* catalog);
+    /// Like Render, but the clips get their names and lengths only, no
+    /// samples: enough for the null backend (headless runs) in a fraction of
+    /// the time. Lengths match the rendered ones to a sample.
+    static Stats Describe(const SoundSet& set, AudioLibrary& library, AssetCatalog* catalog);
 };
 
 }  // namespace eng

@@ -433,20 +433,27 @@ float SoundSynth::LayerEnd(const SynthLayer& L, float gate) const {
 }
 
 namespace {
-/// How long a layer's gate is held: its own length, a clip's length, or the note's.
-float Gate(const SynthLayer& L, float noteGate, const std::vector<float>* clip, int rate) {
+/// How long a layer's gate is held: its own length, a clip's (`clipSeconds`
+/// >= 0) at its rate, or the note's.
+float Gate(const SynthLayer& L, float noteGate, float clipSeconds) {
     if (L.length > 0) return L.length;
-    if (clip) return static_cast<float>(clip->size()) / static_cast<float>(rate) / std::max(L.clipRate, 0.01f);
+    if (clipSeconds >= 0) return clipSeconds / std::max(L.clipRate, 0.01f);
     return noteGate;
 }
 }  // namespace
+
+float SoundSynth::ClipSeconds(std::string_view name) const {
+    auto it = lengths_.find(name);
+    return it == lengths_.end() ? -1.0f : it->second;
+}
+
+void SoundSynth::KeepLength(const std::string& name, float seconds) { lengths_.insert_or_assign(name, seconds); }
 
 float SoundSynth::Length(const SoundDesc& d) const {
     if (d.length > 0) return d.length;
     float end = 0;
     for (const SynthLayer& L : d.layers) {
-        const std::vector<float>* clip = L.wave == SynthWave::Clip ? Rendered(L.clip) : nullptr;
-        end = std::max(end, LayerEnd(L, Gate(L, 0, clip, rate_)));
+        end = std::max(end, LayerEnd(L, Gate(L, 0, L.wave == SynthWave::Clip ? ClipSeconds(L.clip) : -1.0f)));
     }
     return end + EchoTail(d.echo);
 }
@@ -463,7 +470,7 @@ std::vector<float> SoundSynth::RenderSound(const SoundDesc& d) const {
             if (!clip)
                 throw SoundError(d.file, d.name, LayerField(li) + ".clip", "no sound named '" + L.clip + "' rendered before this one");
         }
-        const float gate = Gate(L, 0, clip, rate_);
+        const float gate = Gate(L, 0, ClipSeconds(L.clip));
         Noise dice(L.seed ^ 0x5bd1e995u);
         const SynthRepeat& rep = L.repeat;
         for (int r = 0; r < std::max(rep.count, 1); ++r) {
@@ -486,6 +493,7 @@ std::vector<float> SoundSynth::RenderSound(const SoundDesc& d) const {
 }
 
 const std::vector<float>& SoundSynth::Keep(const std::string& name, std::vector<float> samples) {
+    KeepLength(name, static_cast<float>(samples.size()) / static_cast<float>(rate_));
     return rendered_.insert_or_assign(name, std::move(samples)).first->second;
 }
 
@@ -494,15 +502,14 @@ const std::vector<float>& SoundSynth::Render(const SoundDesc& d) { return Keep(d
 std::vector<float> SoundSynth::RenderVoice(const std::vector<SynthLayer>& layers, float noteHz, float gate) const {
     float end = 0;
     for (const SynthLayer& L : layers) {
-        const std::vector<float>* clip = L.wave == SynthWave::Clip ? Rendered(L.clip) : nullptr;
-        end = std::max(end, LayerEnd(L, Gate(L, gate, clip, rate_)));
+        end = std::max(end, LayerEnd(L, Gate(L, gate, L.wave == SynthWave::Clip ? ClipSeconds(L.clip) : -1.0f)));
     }
     const size_t n = std::max<size_t>(1, static_cast<size_t>(std::ceil(end * static_cast<float>(rate_))));
     std::vector<float> buf(n);
     for (const SynthLayer& L : layers) {
         const std::vector<float>* clip = L.wave == SynthWave::Clip ? Rendered(L.clip) : nullptr;
         if (L.wave == SynthWave::Clip && !clip) continue;  // the loader checks clip names
-        const float g = Gate(L, gate, clip, rate_);
+        const float g = Gate(L, gate, clip ? ClipSeconds(L.clip) : -1.0f);
         Noise dice(L.seed ^ 0x5bd1e995u);
         for (int r = 0; r < std::max(L.repeat.count, 1); ++r) {
             const float start = L.start + static_cast<float>(r) * L.repeat.every + L.repeat.jitter * dice.Unit();

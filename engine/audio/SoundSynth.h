@@ -57,6 +57,11 @@ public:
 
     /// A sound kept by this synthesiser, or nullptr.
     const std::vector<float>* Rendered(std::string_view name) const;
+    /// Seconds of a kept sound (or one given by KeepLength), or -1.
+    float ClipSeconds(std::string_view name) const;
+    /// Notes a sound's length without its samples, so Length works for the
+    /// sounds that play it.
+    void KeepLength(const std::string& name, float seconds);
 
     /// Floats (-1..1, clamped) to signed 16-bit samples.
     static std::vector<int16_t> ToPcm(const std::vector<float>& samples);
@@ -73,6 +78,7 @@ private:
 
     int rate_;
     std::map<std::string, std::vector<float>, std::less<>> rendered_;
+    std::map<std::string, float, std::less<>> lengths_;  ///< seconds, by sound
 };
 
 }  // namespace eng

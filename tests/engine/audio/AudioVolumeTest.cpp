@@ -92,3 +92,16 @@ TEST_F(AudioVolumeTest, AMissingOrNonsenseStoredVolumeGivesASaneOne) {
         EXPECT_FLOAT_EQ(null->MasterVolume(), c.want);
     }
 }
+
+TEST_F(AudioVolumeTest, ANewBackendTakesOverMasterVolumeAndMute) {
+    audio.SetMasterVolume(0.7f);
+    audio.ToggleMute();
+    NullAudio* next = new NullAudio;
+    audio.SetBackend(std::unique_ptr<NullAudio>(next));
+    EXPECT_EQ(&audio.Backend(), next);
+    EXPECT_FLOAT_EQ(next->MasterVolume(), 0.0f) << "still muted";
+    audio.ToggleMute();
+    EXPECT_FLOAT_EQ(next->MasterVolume(), 0.7f);
+    audio.SetBackend(nullptr);
+    EXPECT_NE(dynamic_cast<NullAudio*>(&audio.Backend()), nullptr) << "none means the null backend";
+}

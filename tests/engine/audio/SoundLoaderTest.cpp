@@ -250,3 +250,20 @@ TEST(SoundLoader, LoadFolderRendersIntoTheLibraryAndRegistersEveryName) {
     EXPECT_TRUE(catalog.Has(eng::AssetKind::Clip, "tune"));
     EXPECT_NEAR(library.Find("tune")->length, 0.5f, 1e-4f) << "one bar of 4 steps at 120 bpm";
 }
+
+TEST(SoundLoader, DescribeGivesTheRenderedNamesAndLengthsWithoutSamples) {
+    const SoundSet set = SoundLoader::ReadFolder(std::filesystem::path(BRAWL_CONTENT_DIR) / "sounds");
+    eng::AudioLibrary rendered, described;
+    eng::AssetCatalog catalog;
+    SoundLoader::Render(set, rendered, nullptr);
+    const SoundLoader::Stats stats = SoundLoader::Describe(set, described, &catalog);
+    EXPECT_EQ(stats.sounds, static_cast<int>(set.sounds.size()));
+    EXPECT_EQ(stats.tracks, static_cast<int>(set.tracks.size()));
+    ASSERT_EQ(described.Names(), rendered.Names());
+    for (const std::string& name : rendered.Names()) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(catalog.Has(eng::AssetKind::Clip, name));
+        EXPECT_TRUE(described.Find(name)->samples.empty());
+        EXPECT_FLOAT_EQ(described.Find(name)->length, rendered.Find(name)->length);
+    }
+}
