@@ -40,6 +40,8 @@ ADManager::CallBackTable& ADManager::CallBackDictionary() {
 
 void ADManager::CreateInstance(eng::World& world) {
     eng::Entity* e = world.CreateEntity(kEntityName);
+    // At once, not at its start: a load already requested this frame must not take it.
+    world.KeepAcrossLoads(e);
     instance = e->Add<ADManager>();
     InitCallBacks();
 }

@@ -7,22 +7,23 @@
 #include <string_view>
 
 enum class ADName : int32_t {
-    None = 0,             ///< asks for nothing
-    RestartAD = 1,        ///< restart
-    ResumeAD = 2,         ///< resume and continue
-    PauseAD = 3,          ///< pause
-    AddHealthVideo = 4,   ///< rewarded: more health
-    AddPowerVideo = 5,    ///< rewarded: more attack
+    None = 0,                 ///< asks for nothing
+    RestartAD = 1,            ///< restart
+    ResumeAD = 2,             ///< resume and continue
+    PauseAD = 3,              ///< pause
+    AddHealthVideo = 4,       ///< rewarded: more health
+    AddPowerVideo = 5,        ///< rewarded: more attack
     AddAttackRangeVideo = 6,  ///< rewarded: more attack range
-    InvencibleVideo = 7,  ///< rewarded: no hit reactions
-    AutoAD = 8,           ///< the periodic advert timer
+    InvencibleVideo = 7,      ///< rewarded: no hit reactions
+    AutoAD = 8,               ///< the periodic advert timer
 };
 
 /// Every name, None included, in value order.
 inline constexpr std::array<ADName, 9> kAllADNames{
-    ADName::None,          ADName::RestartAD,           ADName::ResumeAD,
-    ADName::PauseAD,       ADName::AddHealthVideo,      ADName::AddPowerVideo,
-    ADName::AddAttackRangeVideo, ADName::InvencibleVideo, ADName::AutoAD};
+    ADName::None,          ADName::RestartAD,     ADName::ResumeAD,
+    ADName::PauseAD,       ADName::AddHealthVideo, ADName::AddPowerVideo,
+    ADName::AddAttackRangeVideo, ADName::InvencibleVideo, ADName::AutoAD,
+};
 
 /// The host method name of `name` ("None" for None).
 constexpr std::string_view ToString(ADName name) {

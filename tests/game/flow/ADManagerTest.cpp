@@ -159,3 +159,14 @@ TEST_F(ADManagerTest, InstanceFindsABridgeInTheSceneBeforeMakingOne) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->entity().Name(), "ADManager");
 }
+
+TEST_F(ADManagerTest, ABridgeMadeJustBeforeALoadSurvivesIt) {
+    LoadStage(false);
+    world.LoadScene(flowtest::kStage);  // as a restart does, before its advert is even asked for
+    ADManager::ShowAD(world, ADName::AddHealthVideo, Count());
+    Frames(1);
+    ASSERT_NE(world.Find("ADManager"), nullptr);
+    HostReportsWatched();
+    Frames(1);
+    EXPECT_EQ(rewards, 1);
+}
