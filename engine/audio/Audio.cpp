@@ -38,6 +38,8 @@ void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
 
 Audio::~Audio() {
     if (g_current == this) g_current = nullptr;
+    // The backend goes first: a device may be playing the library's samples.
+    backend_.reset();
 }
 
 Audio& Audio::Current() { return g_current ? *g_current : Fallback(); }

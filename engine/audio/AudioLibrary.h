@@ -23,6 +23,7 @@ public:
     size_t Size() const { return clips_.size(); }
     /// Every clip name, sorted.
     std::vector<std::string> Names() const;
+    /// Forgets every clip; stop whatever plays them first (a device may be reading their samples).
     void Clear() { clips_.clear(); }
 
 private:

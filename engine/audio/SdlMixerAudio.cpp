@@ -117,7 +117,7 @@ struct SdlMixerAudio::Impl {
 SdlMixerAudio::SdlMixerAudio() : SdlMixerAudio(Config{}) {}
 
 SdlMixerAudio::SdlMixerAudio(const Config& config) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(std::string("no audio: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(std::string("cannot start SDL audio: ") + SDL_GetError());
     // No format changes allowed: SDL converts for the hardware, so the clips
     // (already in this format) are played straight from their samples.
     if (Mix_OpenAudioDevice(config.sampleRate, AUDIO_S16SYS, 1, config.bufferSamples, nullptr, 0) != 0) {
@@ -139,7 +139,7 @@ std::unique_ptr<AudioBackend> SdlMixerAudio::OpenOrNull(std::ostream& log, const
     try {
         return std::make_unique<SdlMixerAudio>(config);
     } catch (const std::exception& e) {
-        log << "brawlstreet: " << e.what() << "; playing without sound\n";
+        log << "audio: " << e.what() << "; playing without sound\n";
         return std::make_unique<NullAudio>();
     }
 }

@@ -401,6 +401,7 @@ MusicTrack ReadTrack(const std::string& name, const Json& v, const std::string& 
         auto it = o.find("instruments");
         if (it == o.end() || !it->is_object() || it->empty()) ci.Fail("expected an object of one or more instruments");
         for (auto& [iname, iv] : it->items()) {
+            if (iname == "comment") continue;
             const Ctx cn = ci.At(iname);
             const Json& io = Object(iv, cn);
             OnlyKeys(io, cn, {"layers", "gain", "note", "echo", "drive"});
@@ -427,6 +428,7 @@ MusicTrack ReadTrack(const std::string& name, const Json& v, const std::string& 
         auto it = o.find("patterns");
         if (it == o.end() || !it->is_object() || it->empty()) cp.Fail("expected an object of one or more patterns");
         for (auto& [pname, pv] : it->items()) {
+            if (pname == "comment") continue;
             const Ctx cn = cp.At(pname);
             Pattern p;
             for (auto& [iname, line] : Object(pv, cn).items()) {
@@ -517,10 +519,12 @@ void SoundLoader::ReadText(std::string_view text, const std::string& file, Sound
         for (size_t i = 0; i < it->size(); ++i) set.requiredKeys.push_back({String((*it)[i], ck.Index(i)), file});
     }
     if (auto it = doc.find("sounds"); it != doc.end()) {
-        for (auto& [name, v] : Object(*it, c.At("sounds")).items()) set.sounds.push_back(ReadSound(name, v, file));
+        for (auto& [name, v] : Object(*it, c.At("sounds")).items())
+            if (name != "comment") set.sounds.push_back(ReadSound(name, v, file));
     }
     if (auto it = doc.find("music"); it != doc.end()) {
-        for (auto& [name, v] : Object(*it, c.At("music")).items()) set.tracks.push_back(ReadTrack(name, v, file));
+        for (auto& [name, v] : Object(*it, c.At("music")).items())
+            if (name != "comment") set.tracks.push_back(ReadTrack(name, v, file));
     }
 }
 
@@ -620,6 +624,7 @@ bool PlaysClips(const std::vector<SynthLayer>& layers) {
 
 SoundLoader::Stats SoundLoader::Render(const SoundSet& set, AudioLibrary& library, AssetCatalog* catalog) {
     const auto start = std::chrono::steady_clock::now();
+    Check(set);  // the order below relies on it
     SoundSynth synth;
 
     // A sound's depth: 0 if it plays no other sound, else one more than the
@@ -692,6 +697,7 @@ SoundLoader::Stats SoundLoader::Render(const SoundSet& set, AudioLibrary& librar
 
 SoundLoader::Stats SoundLoader::Describe(const SoundSet& set, AudioLibrary& library, AssetCatalog* catalog) {
     const auto start = std::chrono::steady_clock::now();
+    Check(set);
     SoundSynth synth;
     Stats stats;
     std::map<std::string_view, const SoundDesc*> byName;

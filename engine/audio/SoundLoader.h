@@ -97,7 +97,7 @@ public:
     static void Check(const SoundSet& set);
 
     /// Renders every sound and track into `library` and, when given, adds
-    /// each name to `catalog` as a clip. Run Check first.
+    /// each name to `catalog` as a clip. Checks the set first.
     static Stats Render(const SoundSet& set, AudioLibrary& library, AssetCatalog* catalog);
     /// ReadFolder then Render.
     static Stats LoadFolder(const std::filesystem::path& folder, AudioLibrary& library, AssetCatalog* catalog);
