@@ -27,11 +27,13 @@ void ShieldControl::Start() {
 }
 
 void ShieldControl::Update() {
-    ::Player* player = UnlockedPlayer();
+    // A paused or finished game (time scale 0) takes no commands, and the
+    // button gives way to the screens shown then.
+    ::Player* player = world().TimeScale() > 0 ? UnlockedPlayer() : nullptr;
     if (eng::Entity* b = button.Get(); b && b->ActiveSelf() != (player != nullptr)) b->SetActive(player != nullptr);
     // Read once per frame, so a press toggles once however many fixed steps
-    // the frame runs; a paused game takes no commands.
-    if (player && world().TimeScale() > 0 && world().Inputs().GetKeyDown(eng::Key::I)) player->Isgod();
+    // the frame runs.
+    if (player && world().Inputs().GetKeyDown(eng::Key::I)) player->Isgod();
 }
 
 void ShieldControl::Toggle() {

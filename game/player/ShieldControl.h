@@ -2,8 +2,9 @@
 // The shield control: once the player has unlocked skill 12, the key I (fed
 // by the keyboard, the gamepad and the touch controls) and the on-screen
 // button toggle the player's invulnerability (Player::Isgod). The button is
-// shown only while the skill is unlocked. Sits on an always-active UI
-// entity, so it is there before the player arrives and after it dies.
+// shown only while the skill is unlocked and the game runs (not paused, not
+// over). Sits on an always-active UI entity, so it is there before the
+// player arrives and after it dies.
 //
 // Scene fields: "button" (the "ShieldButton" entity, optional).
 

@@ -62,14 +62,18 @@ TEST_F(ShieldControlTest, UnlockedAClickOnTheButtonToggles) {
     EXPECT_FALSE(player->God);
 }
 
-TEST_F(ShieldControlTest, PausedTheGameTakesNoToggle) {
+TEST_F(ShieldControlTest, PausedTheGameTakesNoToggleAndHidesTheButton) {
     player->SKill[12] = 1;
     Frames(1);
     world.SetTimeScale(0);
     Script("1 i\n2");
     Frames(3);
-    click->Press();
+    EXPECT_FALSE(button->ActiveSelf());
+    control->Toggle();
     EXPECT_FALSE(player->God);
+    world.SetTimeScale(1);
+    Frames(1);
+    EXPECT_TRUE(button->ActiveSelf());
 }
 
 TEST_F(ShieldControlTest, ButtonHidesOnceThePlayerIsGone) {
