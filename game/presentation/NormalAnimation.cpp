@@ -54,7 +54,8 @@ eng::Routine NormalAnimation::PlayAnimation() {
             }
         } while (Loop);
     }
-    co_await eng::Seconds(YieldSpawn);
+    // No pause asked: the end comes with the last frame's end, not a frame later.
+    if (YieldSpawn > 0) co_await eng::Seconds(YieldSpawn);
     EndActions();
 }
 
