@@ -91,6 +91,7 @@ void App::Init() {
 
 bool App::Step(double dt) {
     if (frameLimit_ > 0 && framesRun_ >= frameLimit_) return false;
+    if (world_->QuitRequested()) return false;  // the start page's Quit button
     world_->Inputs().BeginFrame();
     FeedScriptEvents();
     for (auto& m : world_->Bridge().TakeMessages()) world_->SendMessage(m.entity, m.operation);

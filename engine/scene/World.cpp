@@ -127,13 +127,23 @@ void World::RunStartPoint() {
     // Behaviours made during these Start calls start at the next start point.
     std::vector<Behaviour*> batch;
     batch.swap(pendingStart_);
+    startingBatch_ = &batch;
+    // A Start that throws (a set-up error) leaves the rest of the batch queued.
+    struct Guard {
+        World& w;
+        std::vector<Behaviour*>& batch;
+        size_t next = 0;
+        ~Guard() {
+            w.startingBatch_ = nullptr;
+            if (next < batch.size()) w.pendingStart_.insert(w.pendingStart_.begin(), batch.begin() + next, batch.end());
+        }
+    } guard{*this, batch};
     for (size_t i = 0; i < batch.size(); ++i) {
+        guard.next = i + 1;
         Behaviour* b = batch[i];
         if (!b || b->started_ || !b->IsActiveAndEnabled()) continue;
         b->started_ = true;
-        startingBatch_ = &batch;
         b->Start();
-        startingBatch_ = nullptr;
         if (!b->listed_) {
             b->listed_ = true;
             if (b->hooks_ & kHookFixedUpdate) fixedUpdate_.Add(b);

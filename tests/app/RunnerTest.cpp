@@ -125,6 +125,14 @@ TEST_F(Runner, SceneSetUpErrorsStopBeforeTheFirstFrame) {
     }
 }
 
+TEST_F(Runner, QuitButtonEndsTheRun) {
+    Write("quit.txt", "5\n1 click=QuitButton\n100\n");
+    RunResult r = Exec("--input " + Path("quit.txt") + " --report " + Path("r.json"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Report()["frames"], 6);
+    EXPECT_EQ(Report()["scene"], "StartPage");
+}
+
 TEST(Options, ParsesEveryFlag) {
     Options o = ParseOptions({"--headless", "--scene", "Stage1", "--frames", "60", "--seed", "9", "--data", "d",
                               "--input", "i.txt", "--report", "r.json"});

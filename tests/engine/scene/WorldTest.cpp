@@ -340,3 +340,17 @@ TEST_F(WorldTest, FailedBuildLeavesNothingAndWakesNothing) {
     EXPECT_EQ(world.Find("partial"), nullptr);
     EXPECT_TRUE(Log().empty());
 }
+
+TEST_F(WorldTest, AStartThatThrowsLeavesTheWorldUsable) {
+    struct Thrower : Probe {
+        void Start() override { throw std::runtime_error("set-up error"); }
+    };
+    world.CreateEntity("bad")->Add<Thrower>();
+    MakeProbe("good", "g");
+    EXPECT_THROW(world.Frame(kFrame), std::runtime_error);
+    Log().clear();
+    world.Frame(kFrame);  // the rest of the batch still starts
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "g.Start"), Log().end());
+    world.Destroy(world.Find("good"));
+    world.Frame(kFrame);
+}
