@@ -35,6 +35,7 @@
 #include "engine/content/JsonReader.h"
 #include "engine/host/RecordingHost.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/ArtLibrary.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingStore.h"
@@ -115,6 +116,8 @@ protected:
             for (const std::string& name : eng::AnimatorLibrary::Default().Names())
                 assets.Add(eng::AssetKind::Controller, name);
             assets.AddFromListFile(ContentRoot() / "assets.json");
+            // Sprites name the art of content/art/, as in the game.
+            eng::ArtLibrary::Default().RegisterNames(assets);
             loader = std::make_unique<eng::ContentLoader>(ContentRoot(), assets);
         }
         return *loader;
