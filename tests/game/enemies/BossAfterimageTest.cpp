@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "engine/render/Sprite.h"
+#include "engine/scene/Template.h"
+#include "game/enemies/boss残影.h"
 #include "tests/game/enemies/BossWorld.h"
 
 namespace {
@@ -74,6 +77,25 @@ TEST_F(BossAfterimageTest, CopyIsMirroredOnlyWhenTheBossWalksLeft) {
         ASSERT_FALSE(copies.empty());
         EXPECT_EQ(copies.back()->Get<eng::Sprite>()->flipX, c.flipped);
         Seconds(0.6);
+    }
+}
+
+TEST_F(BossAfterimageTest, NeedsABossBrainAndAShadow) {
+    const eng::Template& shadow = Template("BossShadow");
+    struct Case {
+        const char* name;
+        bool brain;
+        const eng::Template* shadow;
+    };
+    for (const Case& c : {Case{"no brain", false, &shadow}, Case{"no shadow", true, nullptr}}) {
+        SCOPED_TRACE(c.name);
+        eng::Entity* e = Make("Boss stand-in");
+        e->Add<Boss>()->health = 10;
+        if (c.brain) e->Add<BossBrain>();
+        e->Add<boss残影>()->shadow = c.shadow;
+        EXPECT_THROW(Frames(1), std::runtime_error);
+        world.Destroy(e);
+        Frames(1);
     }
 }
 
