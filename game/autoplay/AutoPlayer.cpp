@@ -95,6 +95,15 @@ void AutoPlayer::Poll(eng::InputFrame& into) {
     into.vertical = c.v;
     if (c.shift) into.Hold(eng::Key::LeftShift);
     if (c.key) into.Hold(*c.key);
+    // The shield toggles on a press, so I is let go between presses.
+    const bool shield = WantsShield(*p) && !shieldPressed_;
+    if (shield) into.Hold(eng::Key::I);
+    shieldPressed_ = shield;
+}
+
+bool AutoPlayer::WantsShield(const Player& p) const {
+    if (p.God || static_cast<int>(p.SKill.size()) <= kShieldSkill || p.SKill[kShieldSkill] <= 0) return false;
+    return DataBase::boss || p.health <= kShieldBelow * p.MaxHealth;
 }
 
 void AutoPlayer::Reset() {
@@ -106,6 +115,7 @@ void AutoPlayer::Reset() {
     fetching_ = nullptr;
     carried_ = nullptr;
     carrySince_ = -1;
+    shieldPressed_ = false;
     chainUsed_ = true;
     opener_.reset();
     openerPlanned_ = false;
@@ -184,6 +194,7 @@ AutoPlayer::Command AutoPlayer::Engage(Player& p, eng::Entity& target) {
     const float face = Sign(dx);
     const bool facing = p.FaceDirection.x == face || p.Direction.x == face;
 
+    if (!(laneOk && highOk && reachX)) reachSince_ = now_;
     if (laneOk && highOk && reachX) {
         if (!facing) return Turn(face);
         if (std::optional<eng::Key> key = NextKey(p, b, boss)) {
@@ -406,7 +417,8 @@ AutoPlayer::Command AutoPlayer::MoveTo(float x, float y, float slack, float ySla
     const float ey = y - me_.y;
     if (std::abs(ex) > slack) c.h = Sign(ex);
     if (std::abs(ey) > ySlack) c.v = Sign(ey);
-    c.shift = std::abs(ex) > kRunBeyond || std::abs(ey) > 2;
+    // Running also doubles the speed in depth, where a wandering fighter is hardest to catch.
+    c.shift = std::abs(ex) > kRunBeyond || std::abs(ey) > kRunDepthBeyond;
     return c;
 }
 
@@ -470,17 +482,17 @@ void AutoPlayer::TrackProgress(eng::Entity* target) {
     if (target_ != target) {
         target_ = target;
         targetHealth_ = health;
-        targetSince_ = now_;
+        targetSince_ = reachSince_ = now_;
         opener_.reset();
         openerPlanned_ = false;
         return;
     }
     if (health < targetHealth_) {
         targetHealth_ = health;
-        targetSince_ = now_;
-    } else if (now_ - targetSince_ > kGiveUpAfter && !IsBoss(*target)) {
-        // Out of reach however it is approached (a lane it never leaves, a
-        // shield it never drops): leave it for a while.
+        targetSince_ = reachSince_ = now_;
+    } else if ((now_ - reachSince_ > kStallAfter || now_ - targetSince_ > kGiveUpAfter) && !IsBoss(*target)) {
+        // Hit in reach to no effect (a shield it never drops), or never
+        // reached (a lane it never leaves): leave it for a while.
         Ignore(target, kIgnoreFor);
         target_ = nullptr;
     }

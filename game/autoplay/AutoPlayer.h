@@ -14,6 +14,7 @@
 //   the boss            line up within 0.3 in y and hit only while it can be
 //                       hurt; two hits a series while it is free, since the
 //                       third would make it dodge
+//   shield unlocked     switch it on (I) in the boss fight or when low
 //
 // Attacks fire from held keys in the player's fixed step, so the bot presses
 // a key only when the attack it asks for will start: the player is free, the
@@ -43,12 +44,13 @@ class Entity;
 class AutoPlayer : public eng::InputSource {
 public:
     // --- Figures (world units, seconds) ---------------------------------------
-    static constexpr float kEngageRange = 14;         ///< fighters nearer than this in x are taken on
+    static constexpr float kEngageRange = 20;         ///< fighters nearer than this in x are taken on (about two screens)
     static constexpr float kStandoff = 2;             ///< x gap kept from the target while hitting
     static constexpr float kLaneTolerance = 0.5f;     ///< y gap accepted for a hit (the reach allows 1)
     static constexpr float kBossLaneTolerance = 0.25f;///< inside the 0.3 the boss fight asks for
     static constexpr float kBandMargin = 0.2f;        ///< kept from the depth band's edges
-    static constexpr float kRunBeyond = 5;            ///< run when farther than this from where it goes
+    static constexpr float kRunBeyond = 5;            ///< run when farther than this in x from where it goes
+    static constexpr float kRunDepthBeyond = 0.6f;    ///< or farther than this in y
     static constexpr float kHealBelow = 0.5f;         ///< share of MaxHealth under which a kit is fetched
     static constexpr float kKitSearch = 30;           ///< x distance within which kits are fetched
     static constexpr float kGrabReach = 3;            ///< 3D distance for L, under the grab's 3.5
@@ -60,10 +62,13 @@ public:
     static constexpr float kCarryTimeout = 5;         ///< thrown anyway after carrying this long
     static constexpr float kPropCooldown = 4;         ///< a thrown prop is left alone this long
     static constexpr float kBackOffTime = 0.5f;       ///< the step away after a hurt
-    static constexpr float kGiveUpAfter = 10;         ///< no damage to a target for this long: leave it
+    static constexpr float kStallAfter = 8;           ///< in reach this long without doing damage: leave it
+    static constexpr float kGiveUpAfter = 30;         ///< no damage to a target for this long at all: leave it
     static constexpr float kIgnoreFor = 8;            ///< how long a left target or kit stays left
     static constexpr float kFetchTimeout = 8;         ///< a kit or prop not reached in this long is left
     static constexpr int kBossDodgeCount = 2;         ///< a boss hit count above this dodges
+    static constexpr int kShieldSkill = 12;           ///< the player's SKill entry that unlocks the shield (I)
+    static constexpr float kShieldBelow = 0.6f;       ///< share of MaxHealth under which the shield goes on
     static constexpr float kTornadoGap = 6;           ///< the boss's tornado needs more x gap than this...
     static constexpr float kTornadoLane = 0.3f;       ///< ...and less y gap than this
     static constexpr float kTornadoDodge = 0.6f;      ///< y kept off the boss's lane while far from it
@@ -115,6 +120,7 @@ private:
     void Ignore(eng::Entity* e, float seconds);
     bool Ignored(const eng::Entity* e) const;
     void WatchHealth(const Player& p);
+    bool WantsShield(const Player& p) const;
     void NewChain();
     void Reset();
 
@@ -141,9 +147,11 @@ private:
     eng::Ref<eng::Entity> target_;  ///< the fighter being fought
     float targetHealth_ = 0;
     float targetSince_ = 0;         ///< last time the target lost health, or was chosen
+    float reachSince_ = 0;          ///< since then, the last time it was out of reach
     eng::Ref<eng::Entity> fetching_;
     float fetchSince_ = 0;
     eng::Ref<eng::Entity> carried_;
     float carrySince_ = -1;
+    bool shieldPressed_ = false;  ///< I was held on the last Poll
     std::vector<std::pair<eng::Ref<eng::Entity>, float>> ignored_;  ///< entity, until (game time)
 };

@@ -1,0 +1,89 @@
+// Whole stages played by the autoplay bot through the real runner.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kBandTop = -5.48;
+constexpr double kBandBottom = -16.61432;
+
+class Autoplay : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() /
+                   ("brawl-autoplay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    int runs = 0;
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Each run gets a fresh setting store: kills raise the stored upgrades.
+    nlohmann::json Play(const std::string& args) {
+        const fs::path run = dir / std::to_string(runs++);
+        const fs::path report = run / "r.json";
+        fs::create_directories(run);
+        const std::string cmd = std::string(BRAWL_EXE) + " --headless --data '" + (run / "data").string() +
+                                "' --report '" + report.string() + "' " + args + " >/dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::ifstream in(report);
+        return nlohmann::json::parse(in);
+    }
+};
+
+TEST_F(Autoplay, ClearsTheTestStageOnSeveralSeeds) {
+    for (int seed : {1, 2, 3}) {
+        auto r = Play("--scene TestPlayer --autoplay --frames 2400 --seed " + std::to_string(seed));
+        ASSERT_FALSE(r["player"].is_null()) << seed;
+        EXPECT_EQ(r["fighters"], 1) << seed;  // only the player is left
+        EXPECT_EQ(r["store"]["MaxHealth"], 260) << seed;
+        EXPECT_FALSE(r["flags"]["Playerdie"]) << seed;
+        EXPECT_GE(r["player"]["y"].get<double>(), kBandBottom) << seed;
+        EXPECT_LE(r["player"]["y"].get<double>(), kBandTop) << seed;
+        EXPECT_TRUE(r["boss"].is_null()) << seed;
+    }
+}
+
+TEST_F(Autoplay, PlaysTheSameForTheSameSeed) {
+    const std::string args = "--scene TestPlayer --autoplay --frames 900 --seed 7";
+    const auto first = Play(args);
+    EXPECT_EQ(Play(args), first);
+    // A different seed draws other chains and openers.
+    EXPECT_NE(Play("--scene TestPlayer --autoplay --frames 900 --seed 8")["player"], first["player"]);
+}
+
+TEST_F(Autoplay, WarpPlacesThePlayer) {
+    // Before the intro's knock (0.2 s in) the player does not move by itself.
+    auto r = Play("--scene TestPlayer --warp 40 --frames 10");
+    EXPECT_DOUBLE_EQ(r["player"]["x"].get<double>(), 40);
+    EXPECT_DOUBLE_EQ(r["player"]["y"].get<double>(), -10);
+}
+
+TEST_F(Autoplay, ClearsTheBossArenaFromTheWarp) {
+    if (!fs::exists(fs::path(BRAWL_CONTENT_DIR) / "scenes" / "Stage1.json")) GTEST_SKIP() << "no Stage1";
+    for (int seed : {1, 2}) {
+        const std::string s = " --seed " + std::to_string(seed);
+        // Mid-fight: the boss is out and reported.
+        auto mid = Play("--scene Stage1 --warp 500 --autoplay --frames 1500" + s);
+        EXPECT_TRUE(mid["flags"]["boss"]) << seed;
+        ASSERT_TRUE(mid["boss"].is_object()) << seed;
+        EXPECT_GT(mid["boss"]["health"].get<double>(), 0) << seed;
+        EXPECT_GE(mid["boss"]["x"].get<double>(), 480) << seed;
+
+        auto end = Play("--scene Stage1 --warp 500 --autoplay --frames 18000" + s);
+        EXPECT_TRUE(end["flags"]["bossdie"]) << seed;
+        EXPECT_EQ(end["screen"], "stageclear") << seed;
+        EXPECT_FALSE(end["flags"]["Playerdie"]) << seed;
+        EXPECT_TRUE(end["boss"].is_null()) << seed;  // blown up
+    }
+}
+
+}  // namespace
