@@ -704,7 +704,9 @@ SoundLoader::Stats SoundLoader::Describe(const SoundSet& set, AudioLibrary& libr
     for (const SoundDesc& d : set.sounds) byName[d.name] = &d;
     const float rate = static_cast<float>(synth.SampleRate());
     auto add = [&](const std::string& name, float seconds, const std::string& file) {
-        AudioClip clip{name, seconds};
+        AudioClip clip;
+        clip.name = name;
+        clip.length = seconds;
         clip.sampleRate = synth.SampleRate();
         stats.audioSeconds += seconds;
         if (!library.Add(std::move(clip))) throw SoundError(file, name, "", "the audio library already has a clip of this name");

@@ -197,6 +197,7 @@ void RenderLayer(const LayerRun& run, float* out, size_t count) {
     const float duty = L.duty, drive = L.drive, crushRate = L.crushRate, tremDepth = L.tremolo.depth;
     const bool hp = L.highpass.set, lp = L.lowpass.set, bp = L.bandpass.set;
 
+    float hpA = 0, lpA = 0, a1 = 0, a2 = 0, a3 = 0;  // filter coefficients
     Noise noise(run.seed);
     float phase = 0, modPhase = 0, tremPhase = 0, holdPhase = 1, hold = 0, crackle = 0;
     float hpState = 0, lpState = 0, ic1 = 0, ic2 = 0, crushPhase = 1, crushHold = 0;
@@ -213,11 +214,12 @@ void RenderLayer(const LayerRun& run, float* out, size_t count) {
         const float modInc = std::min(inc * L.fmRatio, 0.49f);
         const float fmIndex = fm ? fmC.At(t0) * (1.0f / kTwoPi) : 0.0f;
         const float tremInc = trem ? tremC.At(t0) * invFs : 0.0f;
-        // Repeats shift the filters with the pitch, so shifted noise sounds shifted.
-        const float hpA = L.highpass.set ? OnePoleCoef(hpC.At(t0) * run.pitch, fs) : 0.0f;
-        const float lpA = L.lowpass.set ? OnePoleCoef(lpC.At(t0) * run.pitch, fs) : 0.0f;
-        float a1 = 0, a2 = 0, a3 = 0;
-        if (L.bandpass.set) {
+        // Repeats shift the filters with the pitch, so shifted noise sounds
+        // shifted. Constant cut-offs are worked out on the first block only.
+        const bool first = b == 0;
+        if (hp && (first || !L.highpass.IsConstant())) hpA = OnePoleCoef(hpC.At(t0) * run.pitch, fs);
+        if (lp && (first || !L.lowpass.IsConstant())) lpA = OnePoleCoef(lpC.At(t0) * run.pitch, fs);
+        if (bp && (first || !L.bandpass.IsConstant())) {
             const float g = std::tan(3.14159265f * std::clamp(bpC.At(t0) * run.pitch, 10.0f, fs * 0.45f) * invFs);
             a1 = 1.0f / (1.0f + g * (g + bandK));
             a2 = g * a1;
