@@ -47,7 +47,7 @@ struct MyCameraTest : test::GameFixture {
         normal->loop = true;
         normal->SetClip("music_stage");
         normal->Play();
-        bossMusic = Make("BossMusic")->Add<eng::AudioSource>();
+        bossMusic = Make("ArenaMusic")->Add<eng::AudioSource>();
         bossMusic->playOnAwake = false;
         bossMusic->loop = true;
         bossMusic->SetClip("music_boss");
