@@ -4,7 +4,7 @@
 // player is 11 or more past it, the point lets the camera follow again and is
 // spent for good. Acts only once the fight has begun.
 //
-// Scene fields: none ("distance" is refreshed every fixed step).
+// Scene fields: "distance" (refreshed every fixed step anyway).
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
