@@ -9,6 +9,8 @@ namespace eng {
 
 void MessageTable::Add(std::string_view name, Handler h) { handlers_[std::string(name)] = std::move(h); }
 
+void MessageTable::StartOn(Behaviour& b, Routine r) { b.StartRoutine(std::move(r)); }
+
 bool MessageTable::Has(std::string_view name) const { return handlers_.find(name) != handlers_.end(); }
 
 bool MessageTable::Call(Behaviour& target, std::string_view name, const MessageArg& arg) const {

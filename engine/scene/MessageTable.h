@@ -6,8 +6,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
+
+#include "engine/routine/Routine.h"
 
 namespace eng {
 
@@ -34,9 +37,15 @@ public:
     void On(std::string_view name, void (B::*fn)(const std::string&)) {
         Add(name, [fn](Behaviour& b, const MessageArg& a) { (static_cast<B&>(b).*fn)(AsString(a)); });
     }
-    /// Operations that return something (a routine, a value) are called for their effect.
+    /// A routine called by name is started on its behaviour.
+    template <class B>
+    void On(std::string_view name, Routine (B::*fn)()) {
+        Add(name, [fn](Behaviour& b, const MessageArg&) { StartOn(b, (static_cast<B&>(b).*fn)()); });
+    }
+    /// Operations that return a value are called for their effect.
     template <class B, class R>
     void On(std::string_view name, R (B::*fn)()) {
+        static_assert(!std::is_same_v<R, Routine>);
         Add(name, [fn](Behaviour& b, const MessageArg&) { (void)(static_cast<B&>(b).*fn)(); });
     }
 
@@ -53,6 +62,7 @@ public:
     static std::string AsString(const MessageArg& a);
 
 private:
+    static void StartOn(Behaviour& b, Routine r);
     using Handler = std::function<void(Behaviour&, const MessageArg&)>;
     struct Hash {
         using is_transparent = void;

@@ -308,5 +308,5 @@ void BossBrain::Messages(eng::MessageTable& t) {
     t.On("大招", &BossBrain::大招);
     t.On("四处移动", &BossBrain::四处移动);
     // A clip's event starts the routine; calling it bare would drop it unrun.
-    t.On("AttackCd", &BossBrain::StartAttackCd);
+    t.On("AttackCd", &BossBrain::AttackCd);
 }

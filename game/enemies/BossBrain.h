@@ -77,7 +77,6 @@ private:
     void 四处移动();
     void 调整面朝方向();
 
-    void StartAttackCd() { StartRoutine(AttackCd()); }
     Boss* Fighter() const;
     void PlayState(const char* state) const;
 

@@ -310,6 +310,23 @@ TEST_F(WorldTest, CallByNameWithEachArgumentKind) {
     EXPECT_EQ(r->got, want);
 }
 
+TEST_F(WorldTest, ARoutineCalledByNameRuns) {
+    struct Caster : Behaviour {
+        int steps = 0;
+        eng::Routine Cast() {
+            ++steps;
+            co_await eng::Seconds(0.1f);
+            ++steps;
+        }
+        void Messages(eng::MessageTable& t) override { t.On("Cast", &Caster::Cast); }
+    };
+    auto* c = world.CreateEntity("c")->Add<Caster>();
+    EXPECT_TRUE(c->entity().SendMessage("Cast"));
+    EXPECT_EQ(c->steps, 1);
+    for (int i = 0; i < 7; ++i) world.Frame(kFrame);
+    EXPECT_EQ(c->steps, 2);
+}
+
 TEST_F(WorldTest, InvokeCallsAfterGameSeconds) {
     auto* r = world.CreateEntity("r")->Add<Receiver>();
     r->Invoke("Ping", 0.5f);
