@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "app/Report.h"
+#include "engine/audio/SdlMixerAudio.h"
 #include "engine/host/AdSimulator.h"
 #include "engine/host/RecordingHost.h"
 #include "game/flow/ADManager.h"
@@ -45,6 +47,8 @@ App::App(Options options) : options_(std::move(options)) {}
 App::~App() = default;
 
 void App::Init() {
+    // Without a device (a server, Xvfb) the window plays on the null backend.
+    if (!options_.headless) audio_.SetBackend(eng::SdlMixerAudio::OpenOrNull(std::cerr));
     audio_.MakeCurrent();
     world_ = std::make_unique<eng::World>(options_.seed);
     ui_ = std::make_unique<eng::UiSystem>(*world_);
@@ -55,6 +59,7 @@ void App::Init() {
     fs::create_directories(data, ec);  // an unwritable folder only means settings are not kept
     world_->Settings() = eng::SettingStore(data / "settings.json");
     world_->Settings().Load();
+    audio_.LoadMasterVolume(world_->Settings());
 
     if (options_.inputFile) {
         try {
@@ -79,7 +84,8 @@ void App::Init() {
 
     const fs::path root = options_.contentDir ? fs::path(*options_.contentDir) : GameContent::DefaultRoot();
     if (!fs::is_directory(root)) throw RunError("--content: no folder '" + root.string() + "'");
-    content_ = std::make_unique<GameContent>(root, audio_);
+    content_ = std::make_unique<GameContent>(
+        root, audio_, options_.headless ? GameContent::Sound::Describe : GameContent::Sound::Render);
     content_->Loader().Install(*world_);
     // Without --scene the game opens on its start page, once there is one.
     std::string scene = options_.scene.value_or(kStartScene);
@@ -93,6 +99,7 @@ bool App::Step(double dt) {
     if (frameLimit_ > 0 && framesRun_ >= frameLimit_) return false;
     if (world_->QuitRequested()) return false;  // the start page's Quit button
     world_->Inputs().BeginFrame();
+    if (world_->Inputs().GetKeyDown(eng::Key::M)) audio_.ToggleMute();
     FeedScriptEvents();
     for (auto& m : world_->Bridge().TakeMessages()) world_->SendMessage(m.entity, m.operation);
     world_->Frame(dt);
@@ -123,6 +130,7 @@ void App::FeedScriptEvents() {
 
 void App::Shutdown() {
     if (!world_) return;
+    audio_.SaveMasterVolume(world_->Settings());
     world_->Settings().Save();
     if (options_.reportFile) WriteReport();
 }

@@ -16,9 +16,11 @@ class Audio;
 
 class GameContent {
 public:
+    enum class Sound { Describe, Render };  ///< clip names and lengths only, or the PCM too
+
     /// Loads from `root` (the content folder) into `audio`'s clip library.
     /// Throws on a set-up error in any of it.
-    GameContent(std::filesystem::path root, eng::Audio& audio);
+    GameContent(std::filesystem::path root, eng::Audio& audio, Sound sound = Sound::Describe);
 
     eng::ContentLoader& Loader() { return *loader_; }
     const eng::AssetCatalog& Assets() const { return assets_; }
