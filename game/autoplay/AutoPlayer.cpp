@@ -265,7 +265,8 @@ std::optional<eng::Key> AutoPlayer::NextKey(const Player& p, const Base& target,
         if (!target.IsAttack && (target.Continuitygetattack() > kBossDodgeCount || c > kBossDodgeCount))
             return std::nullopt;
     }
-    const eng::Key key = chain_[static_cast<size_t>(c - 1)];
+    // The boss takes two hits a series: make them the heavy ones.
+    const eng::Key key = boss && c <= kBossDodgeCount ? eng::Key::K : chain_[static_cast<size_t>(c - 1)];
     const std::string clip = std::string(key == eng::Key::J ? kLightFamily : kHeavyFamily) + std::to_string(c);
     if (!HasClip(p.entity(), clip)) return std::nullopt;
     chainUsed_ = true;
