@@ -11,6 +11,7 @@
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/MessageTable.h"
 #include "engine/scene/World.h"
+#include "game/player/DepthBand.h"
 #include "engine/tween/Tweens.h"
 #include "game/presentation/AudioCenter.h"
 #include "game/world/DataBase.h"
@@ -19,12 +20,11 @@
 BRAWL_COMPONENT(Player);
 
 namespace {
-// Stage limits: the boss arena holds the player between these x while the boss
-// is out; on foot the depth band runs between these y.
-constexpr float kArenaLeft = 503.05f;
-constexpr float kArenaRight = 542.55f;
-constexpr float kDepthTop = -5.48f;
-constexpr float kDepthBottom = -16.61432f;
+// Stage limits: the boss arena and the depth band.
+constexpr float kArenaLeft = DepthBand::kArenaLeft;
+constexpr float kArenaRight = DepthBand::kArenaRight;
+constexpr float kDepthTop = DepthBand::kTop;
+constexpr float kDepthBottom = DepthBand::kBottom;
 constexpr float kDepthStep = 0.5f;
 
 constexpr float kWalkSpeed = 7;
