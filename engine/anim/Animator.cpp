@@ -69,6 +69,11 @@ bool Animator::Restart(std::string_view state) {
 
 bool Animator::IsPlaying(std::string_view state) const { return CurrentClip() && CurrentState() == state; }
 
+bool Animator::HasClip(std::string_view name) const {
+    const auto& clips = ClipNames();
+    return std::find(clips.begin(), clips.end(), name) != clips.end();
+}
+
 std::string_view Animator::CurrentState() const {
     const AnimClip* c = CurrentClip();
     return c ? std::string_view(c->name) : std::string_view();

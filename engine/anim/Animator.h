@@ -51,6 +51,8 @@ public:
     /// Plays `state` from its beginning on the base layer, even if it already plays.
     bool Restart(std::string_view state);
     bool IsPlaying(std::string_view state) const;
+    /// Whether the controller has a clip (state) of this name.
+    bool HasClip(std::string_view name) const;
     /// The state playing, or "" without a controller.
     std::string_view CurrentState() const;
     /// The clip playing on the base layer, or nullptr without a controller.

@@ -21,20 +21,8 @@ BRAWL_COMPONENT(Boss);
 
 namespace {
 
-// Where the shield flash sits on the boss, in front of it.
-constexpr eng::Vec3 kShieldOffset{0, 0, -0.4f};
 // The blood splash is drawn in front of the boss.
 constexpr eng::Vec3 kBloodOffset{0, 0, -1};
-
-bool HasClip(const eng::Animator& anim, const std::string& name) {
-    const auto& clips = anim.ClipNames();
-    return std::find(clips.begin(), clips.end(), name) != clips.end();
-}
-
-bool PlayingClip(const eng::Animator& anim, std::string_view name) {
-    const eng::AnimClip* clip = anim.CurrentClip();
-    return clip && clip->name == name;
-}
 
 void RemoveFrom(DataBase::EntityList& list, const eng::Entity* e) {
     std::erase_if(list, [e](const eng::Ref<eng::Entity>& r) { return r == e; });
@@ -80,12 +68,12 @@ void Boss::GetAttack(float damage, eng::Entity* attacker) {
     if (eng::Animator* anim = entity().Get<eng::Animator>()) {
         // Read before the hurt state below replaces it: a boss already in
         // flight stays in flight.
-        const bool flying = PlayingClip(*anim, "hurtfly");
+        const bool flying = anim->IsPlaying("hurtfly");
 
         if (!ImmuneGetattack) {
             const int n = continuitygetattack;
             const std::string hurt = "gethurt" + std::to_string(n);
-            if (HasClip(*anim, hurt)) {
+            if (anim->HasClip(hurt)) {
                 anim->Play(hurt);
                 if (n != 0) {
                     continuitygetattack = n + 1;
@@ -160,12 +148,3 @@ void Boss::Messages(eng::MessageTable& t) {
     t.On("HurtFly", &Boss::HurtFly);
 }
 
-void Boss::PlayHitSound() {
-    if (::AudioCenter* audio = DataBase::AudioCenter()) audio->PlaySound(kHitSound);
-}
-
-void Boss::ShowShield() {
-    const eng::Template* shield = Fx("盾");
-    if (!shield) return;
-    if (eng::Entity* e = world().Instantiate(*shield, &entity())) e->transform().SetLocalPosition(kShieldOffset);
-}

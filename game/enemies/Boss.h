@@ -31,7 +31,6 @@ public:
     static constexpr float kSkytimeStep = 20;
     static constexpr float kSkytimeCap = 100;
 
-    static constexpr const char* kHitSound = "14_sound_HardPunch3.wav";
     static constexpr const char* kDeathSound = "爆炸碎石";
 
     // Fighter hooks
@@ -53,8 +52,6 @@ public:
     void Messages(eng::MessageTable& t) override;  ///< "StartBrain", "HurtFly" (and Base's "Die")
 
 private:
-    void PlayHitSound();
-    void ShowShield();
     /// The death: "Die", the skill slot, out of every list, the blast, gone.
     void Explode();
 };

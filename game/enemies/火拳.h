@@ -20,7 +20,6 @@ public:
     static constexpr float kSpeed = 20;   ///< world units per second
     static constexpr float kDamage = 10;
     static constexpr float kFxLife = 1;   ///< seconds the flames and blood of a hit last
-    static constexpr const char* kHitSound = "14_sound_HardPunch3.wav";
 
     eng::Ref<eng::Entity> self;  ///< the caster, never hit; set by whoever spawns the fist
 

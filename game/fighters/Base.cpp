@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "game/fighters/ActiveBase.h"
 #include "game/fighters/Interactive.h"
+#include "game/presentation/AudioCenter.h"
 #include "game/player/Player.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
@@ -216,3 +217,15 @@ void Base::Fields(eng::FieldTable& t) {
 }
 
 void Base::Messages(eng::MessageTable& t) { t.On("Die", &Base::Die); }
+
+void Base::ShowShield() const {
+    const auto& fx = DataBase::AllFx();
+    auto it = fx.find("盾");
+    if (it == fx.end() || !it->second) return;
+    if (eng::Entity* shield = world().Instantiate(*it->second, &entity()))
+        shield->transform().SetLocalPosition({0, 0, -0.4f});
+}
+
+void Base::PlayHitSound() {
+    if (::AudioCenter* audio = DataBase::AudioCenter()) audio->PlaySound(kHitSound);
+}

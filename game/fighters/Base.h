@@ -109,9 +109,16 @@ public:
     eng::Routine AttackCCd();
     eng::Routine SealRestart();
 
+    /// The sound of every hit a fighter takes.
+    static constexpr const char* kHitSound = "14_sound_HardPunch3.wav";
+
 protected:
     /// The entity's body, or nullptr.
     eng::Body2D* Body() const;
+    /// The shield flash "盾" as a child, in front of the fighter; it removes
+    /// itself and never its parent.
+    void ShowShield() const;
+    static void PlayHitSound();
 
 private:
     void TurnFace();

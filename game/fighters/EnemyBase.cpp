@@ -19,21 +19,8 @@ BRAWL_COMPONENT(EnemyBase);
 
 namespace {
 
-// Where the shield flash sits on the fighter, in front of it.
-constexpr eng::Vec3 kShieldOffset{0, 0, -0.4f};
 // The blood splash is drawn in front of the fighter.
 constexpr eng::Vec3 kBloodOffset{0, 0, -1};
-
-bool HasClip(const eng::Animator& anim, const std::string& name) {
-    for (const std::string& clip : anim.ClipNames())
-        if (clip == name) return true;
-    return false;
-}
-
-bool PlayingClip(const eng::Animator& anim, std::string_view name) {
-    const eng::AnimClip* clip = anim.CurrentClip();
-    return clip && clip->name == name;
-}
 
 }  // namespace
 
@@ -63,12 +50,12 @@ void EnemyBase::GetAttack(float damage, eng::Entity* attacker) {
     if (eng::Animator* anim = entity().Get<eng::Animator>()) {
         // Read before the hurt state below replaces it: a fighter already in
         // flight stays in flight.
-        const bool flying = PlayingClip(*anim, "hurtfly");
+        const bool flying = anim->IsPlaying("hurtfly");
 
         if (!ImmuneGetattack) {
             const int n = continuitygetattack;
             const std::string hurt = "gethurt" + std::to_string(n);
-            if (HasClip(*anim, hurt)) {
+            if (anim->HasClip(hurt)) {
                 anim->Play(hurt);
                 if (n != 0) {
                     continuitygetattack = n + 1;
@@ -132,18 +119,6 @@ void EnemyBase::Messages(eng::MessageTable& t) {
     Base::Messages(t);
     t.On("StartBrain", &EnemyBase::StartBrain);
     t.On("HurtFly", &EnemyBase::HurtFly);
-}
-
-void EnemyBase::PlayHitSound() {
-    if (::AudioCenter* audio = DataBase::AudioCenter()) audio->PlaySound(kHitSound);
-}
-
-void EnemyBase::ShowShield() {
-    const auto& fx = DataBase::AllFx();
-    auto it = fx.find("盾");
-    if (it == fx.end() || !it->second) return;
-    if (eng::Entity* shield = world().Instantiate(*it->second, &entity()))
-        shield->transform().SetLocalPosition(kShieldOffset);
 }
 
 void EnemyBase::RewardPlayer() {

@@ -24,7 +24,6 @@ public:
     static constexpr int kRewardMaxHealth = 20;
     static constexpr float kRewardPower = 0.1f;
 
-    static constexpr const char* kHitSound = "14_sound_HardPunch3.wav";
 
     // Fighter hooks
     void GetAttack(float damage, eng::Entity* attacker) override;
@@ -42,7 +41,5 @@ public:
     void Messages(eng::MessageTable& t) override;  ///< "StartBrain", "HurtFly", "Die"
 
 private:
-    void PlayHitSound();
-    void ShowShield();
     void RewardPlayer();
 };

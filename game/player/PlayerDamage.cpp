@@ -18,8 +18,6 @@
 #include "game/world/DataCenter.h"
 
 namespace {
-constexpr const char* kHitSound = "14_sound_HardPunch3.wav";
-const eng::Vec3 kShieldLocal{0, 0, -0.4f};
 const eng::Vec3 kBloodOffset{0, 0, -1};
 constexpr float kBloodLife = 10;
 constexpr float kLaunchBase = 300;
@@ -32,14 +30,7 @@ constexpr int kGodSkill = 12;
 void Player::GetAttack(float damage, eng::Entity* attacker) {
     DataCenter* dc = DataBase::DC.Get();
     if (God) {
-        if (dc) {
-            auto fx = DataBase::AllFx().find("盾");
-            if (fx != DataBase::AllFx().end() && fx->second) {
-                // The shield flash removes itself; it never takes its parent with it.
-                eng::Entity* shield = world().Instantiate(*fx->second, &entity());
-                shield->transform().SetLocalPosition(kShieldLocal);
-            }
-        }
+        ShowShield();
         PlaySound(kHitSound);
         return;
     }
