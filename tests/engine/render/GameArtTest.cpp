@@ -36,7 +36,9 @@ TEST(GameArt, EveryFighterClipHasADistinctPose) {
     const struct {
         const char* image;
         const char* controller;
-    } fighters[] = {{"Player", "Player"}, {"Player", "PlayerFly"}, {"Thug", "Enemy"}};
+    } fighters[] = {{"Player", "Player"},     {"Player", "PlayerFly"},   {"Thug", "Enemy"},
+                    {"Boss", "Boss"},         {"MiniMoss", "MiniMoss"},  {"BeachMan", "BeachMan"},
+                    {"Spinner", "RotateMan"}, {"Stomper", "Stomper"}};
     for (const auto& f : fighters) {
         const auto r = art.Find(f.image);
         ASSERT_TRUE(r && r.entry->rig) << f.image;
@@ -61,7 +63,10 @@ TEST(GameArt, EveryFighterClipHasADistinctPose) {
 
 TEST(GameArt, EffectsAndPropsTheTemplatesNeedExist) {
     const eng::ArtLibrary& art = eng::ArtLibrary::Default();
-    for (const char* name : {"shadow", "血渍", "盾", "拳头烟雾", "attackfx4", "封", "医疗包", "Sword", "street_sky",
+    for (const char* name : {"shadow", "血渍", "盾", "拳头烟雾", "attackfx4", "封", "医疗包", "医疗包十字", "Sword", "wings",
+                             "BossAura", "BossAfterimage", "RotateAxle", "ExplosiveBarrel", "汽车", "车门/3", "wheel",
+                             "wheel_blur", "flycar", "龙卷风", "冲刺", "BossSword", "SwordSlash10", "火拳", "黄环", "拳头火",
+                             "封印", "波", "砸击", "八卦", "传送", "无敌", "爆炸", "沙雕/0", "沙雕/5", "street_sky",
                              "street_far", "street_near", "street_ground"})
         EXPECT_TRUE(art.Find(name)) << name;
     for (const char* dressing : {"hat_cap", "cloth_jacket"}) {
