@@ -9,6 +9,9 @@
 #include "engine/input/InputFrame.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
+#include "game/enemies/Jump.h"
+#include "game/enemies/RotateManBrain.h"
+#include "game/enemies/minimoss.h"
 #include "game/fighters/Base.h"
 #include "game/fighters/Interactive.h"
 #include "game/player/DepthBand.h"
@@ -90,7 +93,8 @@ void AutoPlayer::Poll(eng::InputFrame& into) {
         activity_ = "busy";
         return;
     }
-    const Command c = Decide(*p);
+    Command c = Decide(*p);
+    AvoidHazards(c);
     into.horizontal = c.h;
     into.vertical = c.v;
     if (c.shift) into.Hold(eng::Key::LeftShift);
@@ -185,12 +189,23 @@ AutoPlayer::Command AutoPlayer::Engage(Player& p, eng::Entity& target) {
     standX = ClampX(standX);
 
     const float dx = tp.x - me_.x;
-    const float wantY = DepthBand::Clamp(lane, kBandMargin);
+    const bool shooter = target.Get<minimoss>() != nullptr;
+    float wantY = DepthBand::Clamp(lane, kBandMargin);
     // A lane outside the band is fought from the band's edge, while the reach (1) allows.
-    const bool laneOk = std::abs(lane - me_.y) <= tol ||
-                        (std::abs(wantY - me_.y) <= 0.15f && std::abs(lane - me_.y) <= 0.85f);
+    bool laneOk = std::abs(lane - me_.y) <= tol ||
+                  (std::abs(wantY - me_.y) <= 0.15f && std::abs(lane - me_.y) <= 0.85f);
+    if (shooter) {
+        // It throws a fire fist along its lane the moment the player is level
+        // with it: fight it from just off that lane, still within the reach's 1.
+        float off = me_.y >= lane ? kShooterLane : -kShooterLane;
+        if (DepthBand::Clamp(lane + off, kBandMargin) != lane + off) off = -off;
+        wantY = DepthBand::Clamp(lane + off, kBandMargin);
+        const float gap = std::abs(lane - me_.y);
+        laneOk = std::abs(wantY - me_.y) <= kShooterSlack && gap >= kShooterLane - kShooterSlack && gap <= 0.95f;
+    }
     const bool highOk = !b.Sky() || std::abs(tp.y - me_.y) <= range - 0.3f;
-    const bool reachX = std::abs(dx) <= range - 0.6f && std::abs(dx) >= 0.5f;
+    // A thrower backs off at 7 units a second: close in further before swinging.
+    const bool reachX = std::abs(dx) <= (shooter ? kShooterReach : range - 0.6f) && std::abs(dx) >= 0.5f;
     const float face = Sign(dx);
     const bool facing = p.FaceDirection.x == face || p.Direction.x == face;
 
@@ -224,7 +239,9 @@ AutoPlayer::Command AutoPlayer::Engage(Player& p, eng::Entity& target) {
         goY = up <= DepthBand::kTop - kBandMargin ? up : lane - kTornadoDodge;
         goY = DepthBand::Clamp(goY, kBandMargin);
     }
-    Command c = MoveTo(reachX ? me_.x : standX, goY, 0.2f, std::max(tol * 0.5f, 0.1f));
+    Command c = MoveTo(reachX ? me_.x : standX, goY, 0.2f, shooter ? kShooterSlack * 0.5f : std::max(tol * 0.5f, 0.1f));
+    // A thrower keeps its distance as fast as the player walks: run it down.
+    if (shooter && !reachX) c.shift = true;
     if (!openerPlanned_ && !boss && c.shift) {
         // Plan this approach's opener: mostly none, sometimes a running J, K or L.
         openerPlanned_ = true;
@@ -423,6 +440,61 @@ AutoPlayer::Command AutoPlayer::MoveTo(float x, float y, float slack, float ySla
     return c;
 }
 
+// ---- Hazards ----
+
+bool AutoPlayer::IsHazard(const eng::Entity& fighter) {
+    // The spinner hurts on contact 10 times a second and the stomper's every
+    // landing sends a wave: trading blows with either costs more than it wins.
+    return fighter.Get<RotateManBrain>() || fighter.Get<Jump>();
+}
+
+std::vector<AutoPlayer::Zone> AutoPlayer::Hazards() const {
+    std::vector<Zone> zones;
+    for (const auto& ref : DataBase::AllEnemy()) {
+        const eng::Entity* e = ref.Get();
+        const Base* b = e ? e->Get<Base>() : nullptr;
+        if (!b || b->health <= 0) continue;
+        const eng::Vec3 at = e->transform().Position();
+        if (e->Get<RotateManBrain>()) {
+            // The whole circle it rides round its axle.
+            const eng::Entity* axle = e->transform().Parent();
+            const eng::Vec2 centre = axle ? axle->transform().Position().xy() : at.xy();
+            zones.push_back({centre, eng::Vec2::Distance(centre, at.xy()) + RotateManBrain::kContactRange + kHazardMargin});
+        } else if (e->Get<Jump>()) {
+            zones.push_back({{at.x, LaneOf(*b)}, kWaveReach + kHazardMargin});
+        }
+    }
+    return zones;
+}
+
+void AutoPlayer::AvoidHazards(Command& c) {
+    const float middle = (DepthBand::kTop + DepthBand::kBottom) / 2;
+    for (const Zone& z : Hazards()) {
+        const float dx = me_.x - z.centre.x;
+        const float dy = me_.y - z.centre.y;
+        // Round it on the side of the band with more room.
+        const float around = std::abs(dy) > 0.05f ? Sign(dy) : Sign(z.centre.y < middle ? 1.0f : -1.0f);
+        const float edge = z.centre.y + around * (z.radius + kBandMargin);
+        const float roundBy = DepthBand::Clamp(edge, kBandMargin) == edge ? around : -around;
+        if (std::hypot(dx, dy) < z.radius) {
+            // Inside: straight out, whatever was planned.
+            activity_ = "avoid";
+            c = Command{};
+            c.h = Sign(dx);
+            c.v = roundBy;
+            c.shift = true;
+            return;
+        }
+        // About to walk in: step round it in depth.
+        const float ahead = me_.x + c.h * kHazardLookAhead;
+        if (c.h != 0 && std::hypot(ahead - z.centre.x, dy) < z.radius + kHazardMargin) {
+            activity_ = "avoid";
+            c.v = roundBy;
+            c.key.reset();
+        }
+    }
+}
+
 // ---- Choosing ----
 
 eng::Entity* AutoPlayer::ChooseTarget(const Player& p) const {
@@ -438,6 +510,7 @@ eng::Entity* AutoPlayer::ChooseTarget(const Player& p) const {
         if (!b || b->health <= 0 || IsPickup(*e) || Ignored(e)) continue;  // props are thrown, not punched
         const bool boss = IsBoss(*e);
         if (!boss && b->God) continue;  // cannot be hurt now: walk on
+        if (IsHazard(*e)) continue;     // kept away from, not fought
         const eng::Vec3 at = e->transform().Position();
         const float lane = LaneOf(*b);
         const float dx = at.x - me_.x;

@@ -7,7 +7,9 @@
 //
 //   nothing in reach    walk right along the street, running
 //   a fighter in reach  line up in depth, stand off on its side, face it and
-//                       chain attacks (J/K families, running openers)
+//                       chain attacks (J/K families, running openers); a fire
+//                       fist thrower is run down and fought from just off its lane
+//   a spinner, stomper  kept clear of (their reach) and walked round, not fought
 //   just hurt           step away and change lane for a moment
 //   low on health       walk to the nearest medical kit and grab it (L)
 //   a prop at hand      pick it up and throw it at a fighter
@@ -72,6 +74,12 @@ public:
     static constexpr float kTornadoGap = 6;           ///< the boss's tornado needs more x gap than this...
     static constexpr float kTornadoLane = 0.3f;       ///< ...and less y gap than this
     static constexpr float kTornadoDodge = 0.6f;      ///< y kept off the boss's lane while far from it
+    static constexpr float kShooterLane = 0.6f;       ///< y kept off a fire-fist thrower's lane (it throws within 0.3)
+    static constexpr float kShooterSlack = 0.2f;
+    static constexpr float kShooterReach = 2.5f;      ///< x gap for a swing at a thrower, which backs off
+    static constexpr float kWaveReach = 4;            ///< the stomper's landing wave, world units
+    static constexpr float kHazardMargin = 0.6f;      ///< kept beyond a hazard's reach
+    static constexpr float kHazardLookAhead = 1.5f;   ///< x ahead checked for hazards while walking
 
     /// `seed`: the run's seed; the same seed on the same stage plays the same.
     explicit AutoPlayer(uint64_t seed);
@@ -81,7 +89,7 @@ public:
     void Poll(eng::InputFrame& into) override;
 
     /// What the bot did on the last Poll: "none", "busy", "walk", "engage",
-    /// "turn", "attack", "wait", "backoff", "kit", "prop", "carry", "throw".
+    /// "turn", "attack", "wait", "backoff", "kit", "prop", "carry", "throw", "avoid".
     std::string_view Activity() const { return activity_; }
 
     // --- Reading the game ----------------------------------------------------
@@ -89,6 +97,8 @@ public:
     static bool BossCanBeHurt(const Base& boss);
     /// The boss is the fighter whose entity name holds "Boss", as the fighter base tests.
     static bool IsBoss(const eng::Entity& fighter);
+    /// Fighters kept away from rather than fought: the spinner and the stomper.
+    static bool IsHazard(const eng::Entity& fighter);
 
 private:
     struct Command {
@@ -98,6 +108,10 @@ private:
         std::optional<eng::Key> key;
     };
     using Chain = std::array<eng::Key, 3>;  ///< the key for combo counter 1, 2 and 3
+    struct Zone {
+        eng::Vec2 centre;  ///< x and lane (y)
+        float radius;
+    };
 
     Command Decide(Player& p);
     Command Engage(Player& p, eng::Entity& target);
@@ -120,6 +134,10 @@ private:
     void Ignore(eng::Entity* e, float seconds);
     bool Ignored(const eng::Entity* e) const;
     void WatchHealth(const Player& p);
+    /// Where the hazards reach now.
+    std::vector<Zone> Hazards() const;
+    /// Turns `c` away from, or round, any hazard in the way.
+    void AvoidHazards(Command& c);
     bool WantsShield(const Player& p) const;
     void NewChain();
     void Reset();

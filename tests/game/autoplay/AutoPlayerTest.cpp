@@ -32,9 +32,11 @@ std::string StageWith(const nlohmann::json& extra, bool keepThugs = false) {
         if (keepThugs || e.value("template", "") != "Enemy") kept.push_back(e);
     for (const auto& e : extra) kept.push_back(e);
     scene["entities"] = kept;
-    // Explosive props blow up through the catalogue.
+    // Explosions, fire fists and shock waves come from the catalogue.
     for (auto& e : scene["entities"])
-        if (e.value("name", "") == "DataCenter") e["components"][0]["allFx"].push_back({{"template", "爆炸"}});
+        if (e.value("name", "") == "DataCenter")
+            for (const char* fx : {"爆炸", "火拳", "拳头火", "黄环", "波"})
+                e["components"][0]["allFx"].push_back({{"template", fx}});
     return scene.dump();
 }
 
@@ -207,6 +209,56 @@ TEST_P(AutoPlayerShield, SwitchesTheShieldOnOnceWhenUnlockedAndLow) {
 INSTANTIATE_TEST_SUITE_P(Cases, AutoPlayerShield,
                          ::testing::Values(ShieldCase{100, true, true}, ShieldCase{150, true, false},
                                            ShieldCase{100, false, false}));
+
+// ---- Hazards and throwers ----
+
+struct HazardCase {
+    const char* what;
+    const char* templ;
+    float x, y;
+};
+
+void PrintTo(const HazardCase& c, std::ostream* os) { *os << c.what; }
+
+class AutoPlayerHazard : public BotFixture, public ::testing::WithParamInterface<HazardCase> {};
+
+TEST_P(AutoPlayerHazard, WalksRoundItUnhurt) {
+    const HazardCase& c = GetParam();
+    LoadSceneText(StageWith(nlohmann::json::array({{{"template", c.templ}, {"name", "Hazard"}, {"position", {c.x, c.y, c.y * 0.5f}}}})));
+    Frames(kIntroFrames);
+    StartBot();
+    const float health = P().health;
+    float lowest = 0, highest = -100;
+    for (int i = 0; i < 240; ++i) {
+        Frames(1);
+        lowest = std::min(lowest, P().transform().Position().y);
+        highest = std::max(highest, P().transform().Position().y);
+    }
+    EXPECT_FLOAT_EQ(P().health, health) << c.what;
+    EXPECT_GT(P().transform().Position().x, c.x + 10) << c.what;  // and on along the street
+    EXPECT_GE(lowest, DepthBand::kBottom) << c.what;
+    EXPECT_LE(highest, DepthBand::kTop) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AutoPlayerHazard,
+                         // The spinner's phase where the path crosses its circle differs with x.
+                         ::testing::Values(HazardCase{"spinner on the lane", "RotateMan", 12, -10},
+                                           HazardCase{"spinner on the lane, later", "RotateMan", 12.8f, -10},
+                                           HazardCase{"spinner on the lane, later still", "RotateMan", 13.6f, -10},
+                                           HazardCase{"spinner above the lane", "RotateMan", 12, -8.5f},
+                                           HazardCase{"spinner below the lane", "RotateMan", 13, -11.2f},
+                                           HazardCase{"stomper on the lane", "Stomper", 14, -10}));
+
+TEST_F(AutoPlayerTest, FightsAFireFistThrowerFromJustOffItsLane) {
+    LoadSceneText(StageWith(nlohmann::json::array({{{"template", "MiniMoss"}, {"name", "Thrower"}, {"position", {10, -10, -5}}}})));
+    Frames(kIntroFrames);
+    StartBot();
+    const float health = P().health;
+    int frames = 0;
+    while (world.Find("Thrower") && frames++ < 60 * 30) Frames(1);
+    EXPECT_EQ(world.Find("Thrower"), nullptr) << "alive after 30 s";
+    EXPECT_GE(P().health, health - 30);  // a fist or two at most
+}
 
 // ---- The boss's rules, on a still stand-in named like the boss ----
 
