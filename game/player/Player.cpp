@@ -2,6 +2,7 @@
 
 #include "game/player/Player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -78,12 +79,14 @@ void Player::MyStart() {
 // ---- Fixed step ----
 
 void Player::MyFixedUpdate() {
-    if (!animaover) return;
-    GetKeyDown();
-    SetAnimation();
-    AttackOder();
-    PlayerMove();
-    SpawnMonster();
+    if (animaover) {
+        GetKeyDown();
+        SetAnimation();
+        AttackOder();
+        PlayerMove();
+        SpawnMonster();
+    }
+    KeepInArena();
 }
 
 void Player::GetKeyDown() {
@@ -141,6 +144,17 @@ void Player::SetAnimation() {
         }
         IsRun = false;
     }
+}
+
+void Player::KeepInArena() {
+    // The camera holds still on the arena while the boss is out: hits must not
+    // knock the player out of its view (nor into the fighters left behind).
+    if (!DataBase::boss || DataBase::bossdie) return;
+    eng::Vec3 p = transform().Position();
+    const float x = std::clamp(p.x, kArenaLeft, kArenaRight);
+    if (x == p.x) return;
+    p.x = x;
+    transform().SetPosition(p);
 }
 
 void Player::PlayerMove() {

@@ -111,6 +111,7 @@ private:
     void GetKeyDown();
     void SetAnimation();
     void PlayerMove();
+    void KeepInArena();
     void AttackOder();
     void AttackAnimation(int type);
     bool judgehavegesture(const std::string& gestruename);
