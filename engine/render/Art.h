@@ -137,6 +137,7 @@ struct ArtEntry {
     std::vector<ArtAttachment> attachments;  ///< dressing for the parent's rig
     ArtBounds bounds;                  ///< of everything at rest (UI images are fitted by it)
     bool animated = false;             ///< some shape moves over the timeline
+    bool moves = false;                ///< so does any shape at all: of the rig's bones and attachments too
 };
 
 }  // namespace eng

@@ -696,7 +696,8 @@ std::unique_ptr<ArtEntry> ParseEntry(const std::string& name, const Json& j, con
         e->animated = e->animated || s.motion.Any();
     }
     for (auto& a : e->attachments)
-        for (auto& s : a.shapes) e->bounds.Add(s.bounds);
+        for (auto& s : a.shapes) e->bounds.Add(s.bounds), e->moves = e->moves || s.motion.Any();
+    e->moves = e->moves || e->animated;
     if (e->rig) {
         // Rest bounds of the figure: each bone's shapes moved to its rest joint.
         std::vector<Vec2> at(e->rig->bones.size());
@@ -704,6 +705,7 @@ std::unique_ptr<ArtEntry> ParseEntry(const std::string& name, const Json& j, con
             const ArtBone& b = e->rig->bones[i];
             at[i] = b.at + (b.parent >= 0 ? at[static_cast<size_t>(b.parent)] : Vec2{});
             for (auto& s : b.shapes) {
+                e->moves = e->moves || s.motion.Any();
                 ArtBounds moved = s.bounds;
                 moved.min += at[i], moved.max += at[i];
                 e->bounds.Add(moved);

@@ -2,17 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <map>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/ArtPainter.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/render/SdlFonts.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiViewport.h"
@@ -21,15 +20,45 @@ namespace eng {
 
 namespace {
 
-const char* const kFontRegular[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                    "/usr/share/fonts/TTF/DejaVuSans.ttf"};
-const char* const kFontBold[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                 "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"};
-
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // Where the stage shows when no camera is set: a dark street-at-night blue.
 constexpr SDL_Color kNoCamera{24, 28, 40, 255};
+
+// Scale steps of pictures: eight to a doubling (9 %); between steps a picture is stretched.
+constexpr float kStepsPerOctave = 8;
+int ScaleStep(float s) { return static_cast<int>(std::lround(std::log2(std::fabs(s)) * kStepsPerOctave)); }
+float StepScale(int step) { return std::exp2(static_cast<float>(step) / kStepsPerOctave); }
+
+// Beyond this a picture is not worth keeping (a screen-filling flash): it is drawn as triangles.
+constexpr size_t kMaxPicturePixels = 1600 * 1000;
+// A texts not drawn for this many frames gives its texture back.
+constexpr uint64_t kTextFrames = 120;
+constexpr size_t kMinBudget = 16u << 20;
+constexpr size_t kScreensOfBudget = 4;
+// Pictures of the coming frames of poses and effects made ahead each frame.
+constexpr int kAheadPerFrame = 2;
+
+// Raw bytes of keys, appended.
+struct KeyWriter {
+    std::string& s;
+    template <class T>
+    KeyWriter& operator()(const T& v) {
+        char b[sizeof(T)];
+        std::memcpy(b, &v, sizeof(T));
+        s.append(b, sizeof(T));
+        return *this;
+    }
+};
+
+int FloorDiv(float v, int d) { return static_cast<int>(std::floor(v / static_cast<float>(d))); }
+
+PixelRect Cover(const ArtBounds& b) {
+    // One pixel of margin: the rasteriser fills pixels whose centres are inside.
+    const int x0 = static_cast<int>(std::floor(b.min.x)) - 1, y0 = static_cast<int>(std::floor(b.min.y)) - 1;
+    const int x1 = static_cast<int>(std::ceil(b.max.x)) + 1, y1 = static_cast<int>(std::ceil(b.max.y)) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 }  // namespace
 
@@ -38,9 +67,9 @@ struct SdlRenderer::Native {
     SDL_Surface* surface = nullptr;  // off-screen only
     SDL_Window* window = nullptr;    // not owned
     bool software = false;
-    bool ttfStarted = false;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts;  // by pixel size and boldness
-    bool fontMissing = false;
+    SdlFonts fonts;
+    ArtBaker baker{fonts};
+    TextureCache pictures;
     struct CachedText {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -48,29 +77,18 @@ struct SdlRenderer::Native {
     };
     std::unordered_map<std::string, CachedText> texts;
     uint64_t frame = 0;
-    std::vector<SDL_Vertex> vertices;
+    std::vector<SDL_Vertex> vertices, directVertices;
+    std::string key;  // reused between pictures
 
-    ~Native() {
+    void DropTextures() {
+        pictures.Clear();
         for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
-        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        texts.clear();
+    }
+    ~Native() {
+        DropTextures();  // textures go before their renderer
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
-        if (ttfStarted) TTF_Quit();
-    }
-
-    TTF_Font* Font(int px, bool bold) {
-        px = std::clamp(px, 4, 400);
-        auto key = std::make_pair(px, bold);
-        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-        TTF_Font* f = nullptr;
-        for (const char* path : bold ? kFontBold : kFontRegular)
-            if ((f = TTF_OpenFont(path, px))) break;
-        if (!f && !fontMissing) {
-            fontMissing = true;
-            std::fprintf(stderr, "brawlstreet: DejaVu fonts not found (fonts-dejavu-core); texts are not drawn\n");
-        }
-        fonts[key] = f;
-        return f;
     }
 };
 
@@ -102,6 +120,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(uint32_t windowId, bool soft
     const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!software) n->renderer = SDL_CreateRenderer(n->window, -1, SDL_RENDERER_ACCELERATED | sync);
     if (!n->renderer) {
+        // Left to itself SDL shows a software frame through an OpenGL texture,
+        // which loads the whole GL driver (some 90 MB under Mesa) to copy pixels.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         n->renderer = SDL_CreateRenderer(n->window, -1, SDL_RENDERER_SOFTWARE);
         n->software = true;
     }
@@ -114,7 +135,6 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(uint32_t windowId, bool soft
 
 SdlRenderer::SdlRenderer(std::unique_ptr<Native> native, const ArtLibrary& art)
     : native_(std::move(native)), stage_(art), ui_(art) {
-    if (TTF_WasInit() || TTF_Init() == 0) native_->ttfStarted = true;
     SDL_SetRenderDrawBlendMode(native_->renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -138,27 +158,65 @@ std::string SdlRenderer::Name() const {
     return info.name;
 }
 
+void SdlRenderer::SetCaching(bool on) {
+    caching_ = on;
+    if (!on) native_->pictures.Clear();
+}
+
+SdlRenderer::CacheStats SdlRenderer::Cache() const {
+    CacheStats s;
+    s.bytes = native_->pictures.Bytes();
+    s.budget = Budget();
+    s.pictures = native_->pictures.Count();
+    s.made = made_;
+    s.reused = reused_;
+    s.rebuilds = rebuilds_;
+    s.unit = cacheUnit_;
+    return s;
+}
+
+size_t SdlRenderer::Budget() const {
+    if (budget_) return budget_;
+    const size_t screen = static_cast<size_t>(std::max(1, Width())) * static_cast<size_t>(std::max(1, Height())) * 4;
+    return std::max(kMinBudget, kScreensOfBudget * screen);
+}
+
+bool SdlRenderer::Resize(int width, int height, std::string& error) {
+    if (!native_->surface) {
+        error = "only an off-screen renderer is resized this way";
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+    if (!r) {
+        error = std::string("cannot resize the off-screen renderer: ") + SDL_GetError();
+        if (s) SDL_FreeSurface(s);
+        return false;
+    }
+    native_->DropTextures();  // they belong to the old renderer
+    SDL_DestroyRenderer(native_->renderer);
+    SDL_FreeSurface(native_->surface);
+    native_->renderer = r;
+    native_->surface = s;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
 void SdlRenderer::Draw(World& world, const FrameInfo& info) {
     ++native_->frame;
+    prefetchLeft_ = 1;
     SDL_Renderer* r = native_->renderer;
     const int w = Width(), h = Height();
     const UiViewport vp = UiViewport::Letterbox(w, h);
     const UiRect view{vp.x, vp.y, UiViewport::kReferenceWidth * vp.scale, UiViewport::kReferenceHeight * vp.scale};
-
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);  // the letterbox bars
-    SDL_RenderClear(r);
+    view_ = view;
+    viewPixels_ = {static_cast<int>(std::floor(view.x)), static_cast<int>(std::floor(view.y)),
+                   static_cast<int>(std::ceil(view.width)), static_cast<int>(std::ceil(view.height))};
 
     cmds_.Clear();
     cmds_.Clip(view);
     const Camera* cam = Camera::Main(world);
-    if (cam) {
-        stage_.Paint(world, *cam, view, cmds_);
-    } else {
-        MeshBuilder(cmds_.mesh).RoundedRect({view.x, view.y}, {view.Right(), view.Bottom()}, 0,
-                                            Paint::Solid({kNoCamera.r / 255.0f, kNoCamera.g / 255.0f,
-                                                          kNoCamera.b / 255.0f, 1}));
-    }
+    if (cam) stage_.Paint(world, *cam, view, cmds_);
     if (info.ui) {
         const Selectable* hovered = info.pointer ? info.ui->HitTest(*info.pointer, w, h) : nullptr;
         ui_.Paint(*info.ui, vp, hovered, cmds_);
@@ -166,10 +224,12 @@ void SdlRenderer::Draw(World& world, const FrameInfo& info) {
     cmds_.ClearClip();
     if (info.overlay) {
         // Overlay triangles go after everything; their labels after them.
+        cmds_.BeginGroup();
         const int base = static_cast<int>(cmds_.mesh.vertices.size());
         cmds_.mesh.vertices.insert(cmds_.mesh.vertices.end(), info.overlay->mesh.vertices.begin(),
                                    info.overlay->mesh.vertices.end());
         for (int i : info.overlay->mesh.indices) cmds_.mesh.indices.push_back(base + i);
+        cmds_.EndGroup();
         for (const ScreenLabel& l : info.overlay->labels) {
             TextDraw t;
             t.text = l.text;
@@ -180,23 +240,46 @@ void SdlRenderer::Draw(World& world, const FrameInfo& info) {
             cmds_.Text(std::move(t));
         }
     }
-    Replay(cmds_);
+
+    if (caching_) PlanTiles(cmds_);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);  // the letterbox bars
+    const PixelRect& v = viewPixels_;
+    if (caching_ && Hidden(v)) {
+        // Opaque scenery covers the whole view: only the bars need clearing.
+        const SDL_Rect bars[4] = {{0, 0, w, v.y}, {0, v.y + v.h, w, h - v.y - v.h}, {0, v.y, v.x, v.h},
+                                  {v.x + v.w, v.y, w - v.x - v.w, v.h}};
+        for (const SDL_Rect& b : bars)
+            if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r, &b);
+    } else {
+        SDL_RenderClear(r);
+    }
+    if (!cam) {
+        const SDL_Rect all{v.x, v.y, v.w, v.h};
+        SDL_SetRenderDrawColor(r, kNoCamera.r, kNoCamera.g, kNoCamera.b, 255);
+        SDL_RenderFillRect(r, &all);
+    }
+    Replay(cmds_, false);
+    if (caching_) DrawAhead(cmds_);
     // Carry the queued drawing out now, so frame timings include it.
     SDL_RenderFlush(r);
     lastTriangles_ = cmds_.mesh.TriangleCount();
     // Texts not drawn for a while give their textures back.
     for (auto it = native_->texts.begin(); it != native_->texts.end();) {
-        if (native_->frame - it->second.lastUsed > 120) {
+        if (native_->frame - it->second.lastUsed > kTextFrames) {
             SDL_DestroyTexture(it->second.texture);
             it = native_->texts.erase(it);
         } else {
             ++it;
         }
     }
+    native_->pictures.Trim(Budget(), native_->frame);
 }
 
 void SdlRenderer::DrawPrepared(const DrawCommands& cmds, Color bg) {
     ++native_->frame;
+    view_ = {0, 0, static_cast<float>(Width()), static_cast<float>(Height())};
+    viewPixels_ = {0, 0, Width(), Height()};
     SDL_RenderSetClipRect(native_->renderer, nullptr);
     SDL_SetRenderDrawColor(native_->renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
     SDL_RenderClear(native_->renderer);
@@ -204,47 +287,33 @@ void SdlRenderer::DrawPrepared(const DrawCommands& cmds, Color bg) {
     lastTriangles_ = cmds.mesh.TriangleCount();
 }
 
-void SdlRenderer::Replay(const DrawCommands& cmds) {
+void SdlRenderer::Replay(const DrawCommands& cmds, bool plan) {
     SDL_Renderer* r = native_->renderer;
+    if (caching_ && plan) PlanTiles(cmds);
     auto& verts = native_->vertices;
-    verts.resize(cmds.mesh.vertices.size());
-    for (size_t i = 0; i < verts.size(); ++i) {
-        const MeshVertex& v = cmds.mesh.vertices[i];
-        verts[i].position = {v.position.x, v.position.y};
-        verts[i].color = {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)};
-        verts[i].tex_coord = {0, 0};
-    }
-    // Opaque runs of triangles are drawn without blending: the software
-    // rasteriser then writes pixels instead of mixing them, several times faster.
+    ArtBaker::ToSdl(cmds.mesh, {0, 0}, verts);
     const std::vector<int>& idx = cmds.mesh.indices;
-    auto opaque = [&](size_t t) {
-        return verts[static_cast<size_t>(idx[t])].color.a == 255 && verts[static_cast<size_t>(idx[t + 1])].color.a == 255 &&
-               verts[static_cast<size_t>(idx[t + 2])].color.a == 255;
-    };
-    auto drawRange = [&](size_t a, size_t b) {
-        size_t run = a;
-        while (run < b) {
-            const bool op = opaque(run);
-            size_t end = run + 3;
-            while (end < b && opaque(end) == op) end += 3;
-            SDL_SetRenderDrawBlendMode(r, op ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data() + run,
-                               static_cast<int>(end - run));
-            run = end;
-        }
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    };
+    const std::vector<DrawCommands::Step> steps = cmds.Steps();
     size_t from = 0;
-    for (const DrawCommands::Step& s : cmds.Steps()) {
-        if (s.indexEnd > from) {
-            if (native_->software)
-                drawRange(from, s.indexEnd);
-            else
-                SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data() + from,
-                                   static_cast<int>(s.indexEnd - from));
-        }
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const DrawCommands::Step& s = steps[i];
+        ArtBaker::FillTriangles(r, verts, idx, from, s.indexEnd, native_->software);
         from = s.indexEnd;
+        if (s.group == 1 && caching_) {
+            // A group of nothing but triangles goes as one picture.
+            size_t end = i + 1;
+            bool plain = true;
+            for (; end < steps.size() && steps[end].group != -1; ++end)
+                plain = plain && steps[end].text < 0 && steps[end].art < 0 && steps[end].clip == -1 && steps[end].group == 0;
+            if (end < steps.size() && plain) {
+                DrawGroup(cmds, from, steps[end].indexEnd);
+                from = steps[end].indexEnd;
+                i = end;
+                continue;
+            }
+        }
         if (s.text >= 0) DrawText(cmds.Texts()[static_cast<size_t>(s.text)]);
+        if (s.art >= 0) DrawArt(cmds.Arts()[static_cast<size_t>(s.art)], static_cast<size_t>(s.art));
         if (s.clip == -2) {
             SDL_RenderSetClipRect(r, nullptr);
         } else if (s.clip >= 0) {
@@ -257,24 +326,16 @@ void SdlRenderer::Replay(const DrawCommands& cmds) {
 }
 
 void SdlRenderer::DrawText(const TextDraw& t) {
-    const int px = static_cast<int>(std::lround(t.height));
+    const int px = SdlFonts::PixelSize(t);
     if (px < 4 || t.text.empty() || t.color.a <= 0.004f) return;
-    TTF_Font* font = native_->Font(px, t.bold);
-    if (!font) return;
-    const int wrap = t.wrap && t.box.width > 8 ? static_cast<int>(t.box.width) : 0;
+    const int wrap = SdlFonts::WrapWidth(t);
     const int alignCode = static_cast<int>(t.align);
     std::string key = t.text;
     key += '\x1f' + std::to_string(px) + (t.bold ? "b" : "r") + std::to_string(wrap) + ":" + std::to_string(alignCode);
     auto& cache = native_->texts;
     auto it = cache.find(key);
     if (it == cache.end()) {
-        // Lines of a wrapped text line up as the text does.
-        const int col = alignCode % 3;
-        TTF_SetFontWrappedAlign(font, col == 0 ? TTF_WRAPPED_ALIGN_LEFT
-                                      : col == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                 : TTF_WRAPPED_ALIGN_RIGHT);
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                        static_cast<Uint32>(wrap));
+        SDL_Surface* s = native_->fonts.Render(t);
         if (!s) return;
         Native::CachedText ct;
         ct.texture = SDL_CreateTextureFromSurface(native_->renderer, s);
@@ -288,16 +349,476 @@ void SdlRenderer::DrawText(const TextDraw& t) {
     ct.lastUsed = native_->frame;
     SDL_SetTextureColorMod(ct.texture, Byte(t.color.r), Byte(t.color.g), Byte(t.color.b));
     SDL_SetTextureAlphaMod(ct.texture, Byte(t.color.a));
-
-    // Place the text's block in its box: column from the alignment's column, row from its row.
-    const int col = alignCode % 3, row = alignCode / 3;
-    const float x = col == 0 ? t.box.x : col == 1 ? t.box.x + (t.box.width - ct.w) * 0.5f : t.box.Right() - ct.w;
-    const float y = row == 0 ? t.box.y : row == 1 ? t.box.y + (t.box.height - ct.h) * 0.5f : t.box.Bottom() - ct.h;
-    const SDL_FRect dst{x, y, static_cast<float>(ct.w), static_cast<float>(ct.h)};
+    const Vec2 at = SdlFonts::Place(t, ct.w, ct.h);
+    const SDL_FRect dst{at.x, at.y, static_cast<float>(ct.w), static_cast<float>(ct.h)};
     if (std::fabs(t.angle) < 0.01f)
         SDL_RenderCopyF(native_->renderer, ct.texture, nullptr, &dst);
     else
         SDL_RenderCopyExF(native_->renderer, ct.texture, nullptr, &dst, t.angle, nullptr, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::NoteUnit(float unit) {
+    if (unitFrame_ == native_->frame) return;
+    unitFrame_ = native_->frame;
+    if (cacheUnit_ <= 0) {
+        cacheUnit_ = lastUnit_ = unit;
+        return;
+    }
+    const float ratio = unit / cacheUnit_;
+    const bool moving = std::fabs(unit / lastUnit_ - 1) > 1e-4f;
+    lastUnit_ = unit;
+    if (std::fabs(ratio - 1) < 1e-4f) {
+        steadyFrames_ = 0;
+        return;
+    }
+    // A zoom in progress is drawn stretched; once it rests (or strays far), pictures are made again.
+    steadyFrames_ = moving ? 0 : steadyFrames_ + 1;
+    if (steadyFrames_ >= kSettleFrames || ratio < 0.8f || ratio > 1.25f) {
+        native_->pictures.Clear();
+        cacheUnit_ = unit;
+        steadyFrames_ = 0;
+        ++rebuilds_;
+    }
+}
+
+void SdlRenderer::DrawArtDirect(const ArtDraw& a) {
+    direct_.Clear();
+    ArtDrawState st = a.State();
+    ArtBounds cull;
+    cull.Add({view_.x, view_.y});
+    cull.Add({view_.Right(), view_.Bottom()});
+    st.cull = &cull;
+    ArtPainter(direct_).Draw(*a.entry, st);
+    auto& verts = native_->directVertices;
+    ArtBaker::ToSdl(direct_.mesh, {0, 0}, verts);
+    size_t from = 0;
+    for (const DrawCommands::Step& s : direct_.Steps()) {
+        ArtBaker::FillTriangles(native_->renderer, verts, direct_.mesh.indices, from, s.indexEnd, native_->software);
+        from = s.indexEnd;
+        if (s.text >= 0) DrawText(direct_.Texts()[static_cast<size_t>(s.text)]);
+    }
+}
+
+bool SdlRenderer::Place(const ArtDraw& a, Placement& p) {
+    if (!a.entry) return false;
+    NoteUnit(a.unit);
+    const float unit = a.unit > 1e-6f ? a.unit : 1;
+    const Vec2 rel{a.scale.x / unit, a.scale.y / unit};
+    if (std::fabs(rel.x) < 1e-4f || std::fabs(rel.y) < 1e-4f) return false;  // squashed to nothing
+    const int bx = ScaleStep(rel.x), by = ScaleStep(rel.y);
+    p.bake = {std::copysign(cacheUnit_ * StepScale(bx), rel.x), std::copysign(cacheUnit_ * StepScale(by), rel.y)};
+    p.ratio = {std::fabs(a.scale.x / p.bake.x), std::fabs(a.scale.y / p.bake.y)};
+    p.key.clear();
+    KeyWriter k{p.key};
+    k(a.entry)(bx)(by)(static_cast<char>((rel.x < 0) | ((rel.y < 0) << 1)));
+    const ArtEntry& e = *a.entry;
+    p.tiled = false;
+    // Long still scenery goes in tiles.
+    if (!e.rig && !e.moves && std::fabs(a.rotation) < 0.01f && !e.bounds.Empty()) {
+        ArtBounds px;
+        for (Vec2 c : {e.bounds.min, e.bounds.max, Vec2{e.bounds.min.x, e.bounds.max.y}, Vec2{e.bounds.max.x, e.bounds.min.y}})
+            px.Add({c.x * p.bake.x, c.y * p.bake.y});
+        px.Grow(2);
+        p.pixels = px;
+        p.tiled = px.max.x - px.min.x > 2 * kTile || px.max.y - px.min.y > 2 * kTile;
+    }
+    if (!p.tiled) {
+        k(a.pose)(a.poseTime)(a.timeline)(a.dressings.size());
+        for (const ArtDressing& d : a.dressings)
+            k(d.entry)(Byte(d.tint.r))(Byte(d.tint.g))(Byte(d.tint.b))(Byte(d.tint.a));
+    }
+    return true;
+}
+
+void SdlRenderer::DrawArt(const ArtDraw& a, size_t index) {
+    if (!a.entry) return;
+    if (!caching_) {
+        DrawArtDirect(a);
+        return;
+    }
+    if (index < tiled_.size() && tiled_[index]) {
+        SDL_Renderer* r = native_->renderer;
+        for (const TileCopy& c : tilePlan_[index]) {
+            SDL_Texture* t = c.item->texture;
+            SDL_SetTextureColorMod(t, Byte(a.tint.r), Byte(a.tint.g), Byte(a.tint.b));
+            SDL_SetTextureAlphaMod(t, Byte(a.tint.a));
+            SDL_SetTextureBlendMode(t, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            const SDL_Rect src{c.src.x, c.src.y, c.src.w, c.src.h}, dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+            SDL_RenderCopy(r, t, &src, &dst);
+        }
+        return;
+    }
+    Placement p;
+    if (!Place(a, p)) return;
+    bool tooBig = false;
+    if (const TextureCache::Item* item = Picture(a, p, true, &tooBig))
+        Copy(*item, a.origin, p.ratio, a.rotation, a.tint);
+    else if (tooBig)
+        DrawArtDirect(a);  // a screen-filling flash is drawn as it is
+}
+
+TextureCache::Item SdlRenderer::Make(const DrawCommands& cmds, const PixelRect& area) {
+    TextureCache::Item item;
+    item.x = area.x, item.y = area.y;
+    item.bytes = TextureCache::BytesOf(0, 0);
+    if (cmds.mesh.Empty() && cmds.Texts().empty()) return item;
+    ArtBaker::Picture pic = native_->baker.Bake(cmds, area);
+    ++made_;
+    if (!pic.surface) return item;
+    // Only the cells with something in them are kept (a tile of roof-tops and sky is mostly clear).
+    PixelRect keep{0, 0, area.w, area.h};
+    if (pic.emptyCells) {
+        constexpr int C = ArtBaker::kCell, N = ArtBaker::kCellsAcross;
+        int c0 = N, c1 = -1, r0 = N, r1 = -1;
+        for (int cy = 0; cy < N; ++cy)
+            for (int cx = 0; cx < N; ++cx)
+                if (!(pic.emptyCells & (1ull << (cy * N + cx))))
+                    c0 = std::min(c0, cx), c1 = std::max(c1, cx), r0 = std::min(r0, cy), r1 = std::max(r1, cy);
+        if (c1 >= 0) {
+            keep.x = c0 * C, keep.y = r0 * C;
+            keep.w = std::min(area.w, (c1 + 1) * C) - keep.x, keep.h = std::min(area.h, (r1 + 1) * C) - keep.y;
+        }
+    }
+    SDL_Surface* kept = pic.surface;
+    if (keep.w != area.w || keep.h != area.h)
+        kept = SDL_CreateRGBSurfaceWithFormatFrom(
+            static_cast<Uint8*>(pic.surface->pixels) + static_cast<ptrdiff_t>(keep.y) * pic.surface->pitch + keep.x * 4,
+            keep.w, keep.h, 32, pic.surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+    item.texture = kept ? SDL_CreateTextureFromSurface(native_->renderer, kept) : nullptr;
+    if (kept != pic.surface) SDL_FreeSurface(kept);
+    SDL_FreeSurface(pic.surface);
+    if (!item.texture) return item;
+    SDL_SetTextureScaleMode(item.texture, SDL_ScaleModeNearest);
+    item.x = area.x + keep.x, item.y = area.y + keep.y;
+    item.w = keep.w, item.h = keep.h;
+    item.opaque = pic.opaque;
+    item.opaqueCells = pic.opaqueCells;
+    item.emptyCells = pic.emptyCells;
+    item.bytes = TextureCache::BytesOf(keep.w, keep.h);
+    return item;
+}
+
+void SdlRenderer::Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, float rotation, Color tint) {
+    if (!item.texture) return;
+    SDL_Texture* t = item.texture;
+    const Uint8 alpha = Byte(tint.a);
+    SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(t, alpha);
+    SDL_SetTextureBlendMode(t, item.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (std::fabs(rotation) < 0.01f) {
+        // Whole pixels: pictures side by side (tiles) meet without a seam.
+        const long ox = std::lround(origin.x), oy = std::lround(origin.y);
+        const long x0 = ox + std::lround(static_cast<float>(item.x) * ratio.x);
+        const long x1 = ox + std::lround(static_cast<float>(item.x + item.w) * ratio.x);
+        const long y0 = oy + std::lround(static_cast<float>(item.y) * ratio.y);
+        const long y1 = oy + std::lround(static_cast<float>(item.y + item.h) * ratio.y);
+        if (x1 <= x0 || y1 <= y0) return;
+        if (x1 < view_.x || x0 > view_.Right() || y1 < view_.y || y0 > view_.Bottom()) return;
+        const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+        SDL_RenderCopy(native_->renderer, t, nullptr, &dst);
+        return;
+    }
+    const SDL_FRect dst{origin.x + static_cast<float>(item.x) * ratio.x, origin.y + static_cast<float>(item.y) * ratio.y,
+                        static_cast<float>(item.w) * ratio.x, static_cast<float>(item.h) * ratio.y};
+    const SDL_FPoint centre{-static_cast<float>(item.x) * ratio.x, -static_cast<float>(item.y) * ratio.y};
+    SDL_RenderCopyExF(native_->renderer, t, nullptr, &dst, rotation, &centre, SDL_FLIP_NONE);
+}
+
+TextureCache::Item* SdlRenderer::Picture(const ArtDraw& a, const Placement& p, bool drawn, bool* tooBig) {
+    TextureCache& cache = native_->pictures;
+    if (TextureCache::Item* item = drawn ? cache.Use(p.key, native_->frame) : nullptr) {
+        ++reused_;
+        return item;
+    }
+    scratch_.Clear();
+    ArtDrawState st;
+    st.transform = Affine::Scale(p.bake);
+    st.pose = a.pose;
+    st.poseTime = a.poseTime;
+    st.timeline = a.timeline;
+    st.dressings = a.dressings;
+    ArtPainter(scratch_).Draw(*a.entry, st);
+    const ArtBounds b = native_->baker.Bounds(scratch_);
+    TextureCache::Item fresh;
+    fresh.bytes = TextureCache::BytesOf(0, 0);
+    if (!b.Empty()) {
+        const PixelRect area = Cover(b);
+        if (std::fabs(a.rotation) < 0.01f) {
+            // Not on screen: not worth making yet.
+            const float x0 = a.origin.x + static_cast<float>(area.x) * p.ratio.x;
+            const float y0 = a.origin.y + static_cast<float>(area.y) * p.ratio.y;
+            const float x1 = x0 + static_cast<float>(area.w) * p.ratio.x;
+            const float y1 = y0 + static_cast<float>(area.h) * p.ratio.y;
+            if (x1 < view_.x || x0 > view_.Right() || y1 < view_.y || y0 > view_.Bottom()) return nullptr;
+        }
+        if (static_cast<size_t>(area.w) * static_cast<size_t>(area.h) > kMaxPicturePixels) {
+            if (tooBig) *tooBig = true;
+            return nullptr;
+        }
+        fresh = Make(scratch_, area);
+    }
+    // One made ahead is not on screen yet: it may go before those that are.
+    fresh.drawnAt = drawn ? native_->frame : native_->frame - 1;
+    return &cache.Put(p.key, fresh);
+}
+
+void SdlRenderer::DrawAhead(const DrawCommands& cmds) {
+    const auto& arts = cmds.Arts();
+    if (arts.empty()) return;
+    int left = kAheadPerFrame;
+    // Start at a different sprite each frame, so none waits behind the others for long.
+    const size_t first = static_cast<size_t>(native_->frame % arts.size());
+    for (size_t n = 0; n < arts.size() && left > 0; ++n) {
+        const size_t k = (first + n) % arts.size();
+        if (k < tiled_.size() && tiled_[k]) continue;
+        ArtDraw next = arts[k];
+        if (!next.entry || (next.nextPoseTime == next.poseTime && next.nextTimeline == next.timeline)) continue;
+        next.poseTime = next.nextPoseTime;
+        next.timeline = next.nextTimeline;
+        Placement p;
+        if (!Place(next, p) || p.tiled || native_->pictures.Has(p.key)) continue;
+        Picture(next, p, false);
+        --left;
+    }
+}
+
+TextureCache::Item* SdlRenderer::Tile(const ArtDraw& a, const Placement& p, int i, int j, bool drawn) {
+    std::string key = p.key;
+    KeyWriter{key}('t')(i)(j);
+    TextureCache& cache = native_->pictures;
+    if (TextureCache::Item* item = drawn ? cache.Use(key, native_->frame) : nullptr) {
+        ++reused_;
+        return item;
+    }
+    scratch_.Clear();
+    ArtDrawState st;
+    st.transform = Affine::Translate({static_cast<float>(-i * kTile), static_cast<float>(-j * kTile)}) * Affine::Scale(p.bake);
+    ArtBounds cull;
+    cull.Add({-2, -2});
+    cull.Add({kTile + 2.0f, kTile + 2.0f});
+    st.cull = &cull;
+    ArtPainter(scratch_).Draw(*a.entry, st);
+    TextureCache::Item item = Make(scratch_, {0, 0, kTile, kTile});
+    item.x += i * kTile, item.y += j * kTile;
+    // One made ahead is not on screen yet: it may go before those that are.
+    item.drawnAt = drawn ? native_->frame : native_->frame - 1;
+    return &cache.Put(key, item);
+}
+
+void SdlRenderer::PlanTiles(const DrawCommands& cmds) {
+    const auto& arts = cmds.Arts();
+    tilePlan_.resize(arts.size());
+    tiled_.assign(arts.size(), 0);
+    const int w = Width(), h = Height();
+    hiddenWords_ = (w + 63) / 64, hiddenRows_ = h;
+    hidden_.assign(static_cast<size_t>(hiddenWords_) * static_cast<size_t>(std::max(0, h)), 0);
+    // Nearest first: what an opaque tile covers need not be drawn (nor made) behind it.
+    for (size_t k = arts.size(); k-- > 0;) {
+        Placement p;
+        if (!Place(arts[k], p) || !p.tiled) continue;
+        tiled_[k] = 1;
+        tilePlan_[k].clear();
+        PlanLayer(arts[k], p, tilePlan_[k]);
+    }
+}
+
+void SdlRenderer::PlanLayer(const ArtDraw& a, const Placement& p, std::vector<TileCopy>& out) {
+    constexpr int C = ArtBaker::kCell, N = kTile / ArtBaker::kCell, W = ArtBaker::kCellsAcross;
+    static_assert(C * N == kTile && N <= W, "a tile tells its coverage for every cell");
+    // All tiles hang from one whole pixel, so they meet without seams.
+    const long ox = std::lround(a.origin.x), oy = std::lround(a.origin.y);
+    const Vec2 ratio = p.ratio;
+    const bool stretched = std::fabs(ratio.x - 1) > 1e-6f || std::fabs(ratio.y - 1) > 1e-6f;
+    auto sx = [&](long x) { return static_cast<int>(ox + (stretched ? std::lround(static_cast<float>(x) * ratio.x) : x)); };
+    auto sy = [&](long y) { return static_cast<int>(oy + (stretched ? std::lround(static_cast<float>(y) * ratio.y) : y)); };
+    auto onScreen = [&](long x0, long y0, long x1, long y1) {
+        // Layer pixels to output pixels, cut to the view.
+        const PixelRect& v = viewPixels_;
+        const int a0 = std::max(sx(x0), v.x), b0 = std::max(sy(y0), v.y);
+        const int a1 = std::min(sx(x1), v.x + v.w), b1 = std::min(sy(y1), v.y + v.h);
+        return PixelRect{a0, b0, std::max(0, a1 - a0), std::max(0, b1 - b0)};
+    };
+    const float vx0 = (view_.x - static_cast<float>(ox)) / ratio.x, vx1 = (view_.Right() - static_cast<float>(ox)) / ratio.x;
+    const float vy0 = (view_.y - static_cast<float>(oy)) / ratio.y, vy1 = (view_.Bottom() - static_cast<float>(oy)) / ratio.y;
+    const ArtBounds& px = p.pixels;
+    const int li0 = FloorDiv(px.min.x, kTile), li1 = FloorDiv(px.max.x, kTile);
+    const int lj0 = FloorDiv(px.min.y, kTile), lj1 = FloorDiv(px.max.y, kTile);
+    const int i0 = std::max(li0, FloorDiv(vx0, kTile)), i1 = std::min(li1, FloorDiv(vx1, kTile));
+    const int j0 = std::max(lj0, FloorDiv(vy0, kTile)), j1 = std::min(lj1, FloorDiv(vy1, kTile));
+    const bool occludes = Byte(a.tint.a) == 255;
+
+    struct Run {
+        int c0, c1;
+        bool blend;
+        bool operator==(const Run& o) const { return c0 == o.c0 && c1 == o.c1 && blend == o.blend; }
+    };
+    std::vector<Run> runs, last;
+    uint64_t shownRows = 0;  // rows of tiles with something copied
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
+            const long tx = static_cast<long>(i) * kTile, ty = static_cast<long>(j) * kTile;
+            const PixelRect whole = onScreen(tx, ty, tx + kTile, ty + kTile);
+            if (whole.w <= 0 || whole.h <= 0 || Hidden(whole)) continue;
+            const TextureCache::Item* item = Tile(a, p, i, j, true);
+            if (!item->texture) continue;
+            // Per row of cells, runs of cells to copy: an empty cell cuts a run; a
+            // hidden one or one off screen may join it (what it leaves is covered
+            // later or clipped); one with see-through pixels makes the run blend.
+            size_t firstOfRows = out.size();
+            last.clear();
+            for (int cy = 0; cy < N; ++cy) {
+                runs.clear();
+                int start = -1, end = -1;
+                bool blend = false;
+                auto close = [&] {
+                    if (start >= 0) runs.push_back({start, end, blend});
+                    start = end = -1;
+                    blend = false;
+                };
+                for (int cx = 0; cx < N; ++cx) {
+                    const uint64_t bit = 1ull << (cy * W + cx);
+                    const PixelRect cell = onScreen(tx + cx * C, ty + cy * C, tx + (cx + 1) * C, ty + (cy + 1) * C);
+                    const bool seen = cell.w > 0 && cell.h > 0;
+                    if (seen && (item->emptyCells & bit)) {
+                        close();
+                        continue;
+                    }
+                    if (!seen || Hidden(cell)) continue;  // may join a run
+                    if (start < 0) start = cx;
+                    end = cx;
+                    blend = blend || !(item->opaqueCells & bit);
+                }
+                close();
+                if (!runs.empty() && runs == last) {
+                    // The same runs as the row above: make those copies taller.
+                    for (size_t k = firstOfRows; k < out.size(); ++k) out[k].src.h += C;
+                    continue;
+                }
+                firstOfRows = out.size();
+                last = runs;
+                for (const Run& r : runs) {
+                    TileCopy c;
+                    c.item = item;
+                    c.blend = r.blend;
+                    c.src = {r.c0 * C, cy * C, (r.c1 - r.c0 + 1) * C, C};
+                    out.push_back(c);
+                }
+            }
+            // Copies' places on screen, now that their heights are known.
+            if (!out.empty() && out.back().item == item) shownRows |= 1ull << std::min(63, j - j0);
+            for (size_t k = out.size(); k-- > 0 && out[k].item == item;) {
+                TileCopy& c = out[k];
+                const int x0 = sx(tx + c.src.x), y0 = sy(ty + c.src.y);
+                c.dst = {x0, y0, sx(tx + c.src.x + c.src.w) - x0, sy(ty + c.src.y + c.src.h) - y0};
+                // From tile pixels to the kept part's.
+                c.src.x -= static_cast<int>(item->x - tx), c.src.y -= static_cast<int>(item->y - ty);
+            }
+            if (!occludes) continue;
+            for (int cy = 0; cy < N; ++cy)
+                for (int cx = 0; cx < N; ++cx) {
+                    // Runs of opaque cells hide what lies behind them.
+                    if (!(item->opaqueCells & (1ull << (cy * W + cx)))) continue;
+                    int ex = cx;
+                    while (ex + 1 < N && (item->opaqueCells & (1ull << (cy * W + ex + 1)))) ++ex;
+                    Hide(onScreen(tx + cx * C, ty + cy * C, tx + (ex + 1) * C, ty + (cy + 1) * C));
+                    cx = ex;
+                }
+        }
+    // The street scrolls sideways: the tiles about to come into view beside the
+    // rows that show are made ahead, a few a frame, so scrolling does not stall.
+    for (int j = j0; j <= j1 && prefetchLeft_ > 0; ++j) {
+        if (!(shownRows & (1ull << std::min(63, j - j0)))) continue;
+        for (int i : {i0 - 1, i1 + 1}) {
+            if (i < li0 || i > li1 || prefetchLeft_ <= 0) continue;
+            std::string key = p.key;
+            KeyWriter{key}('t')(i)(j);
+            if (native_->pictures.Has(key)) continue;
+            Tile(a, p, i, j, false);
+            --prefetchLeft_;
+        }
+    }
+}
+
+namespace {
+
+// The words of a row of bits from x0 to x1 (exclusive), and the masks of the first and last.
+struct BitSpan {
+    int w0, w1;
+    uint64_t m0, m1;
+    BitSpan(int x0, int x1) : w0(x0 / 64), w1((x1 - 1) / 64) {
+        m0 = ~0ull << (x0 % 64);
+        m1 = ~0ull >> (63 - (x1 - 1) % 64);
+        if (w0 == w1) m0 &= m1, m1 = m0;
+    }
+};
+
+}  // namespace
+
+bool SdlRenderer::Hidden(const PixelRect& r) const {
+    if (r.w <= 0 || r.h <= 0) return true;
+    if (r.x < 0 || r.y < 0 || r.x + r.w > hiddenWords_ * 64 || r.y + r.h > hiddenRows_) return false;
+    const BitSpan span(r.x, r.x + r.w);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const uint64_t* row = hidden_.data() + static_cast<size_t>(y) * static_cast<size_t>(hiddenWords_);
+        if ((row[span.w0] & span.m0) != span.m0 || (row[span.w1] & span.m1) != span.m1) return false;
+        for (int w = span.w0 + 1; w < span.w1; ++w)
+            if (row[w] != ~0ull) return false;
+    }
+    return true;
+}
+
+void SdlRenderer::Hide(const PixelRect& r) {
+    const int x0 = std::max(0, r.x), x1 = std::min(hiddenWords_ * 64, r.x + r.w);
+    const int y0 = std::max(0, r.y), y1 = std::min(hiddenRows_, r.y + r.h);
+    if (x1 <= x0 || y1 <= y0) return;
+    const BitSpan span(x0, x1);
+    for (int y = y0; y < y1; ++y) {
+        uint64_t* row = hidden_.data() + static_cast<size_t>(y) * static_cast<size_t>(hiddenWords_);
+        row[span.w0] |= span.m0;
+        row[span.w1] |= span.m1;
+        for (int w = span.w0 + 1; w < span.w1; ++w) row[w] = ~0ull;
+    }
+}
+
+void SdlRenderer::DrawGroup(const DrawCommands& cmds, size_t from, size_t to) {
+    const auto& idx = cmds.mesh.indices;
+    const auto& v = cmds.mesh.vertices;
+    ArtBounds b;
+    for (size_t i = from; i < to; ++i) b.Add(v[static_cast<size_t>(idx[i])].position);
+    if (b.Empty()) return;
+    const PixelRect area = Cover(b);
+    // The key: the triangles as they look from the area's corner.
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](uint32_t x) {
+        for (int k = 0; k < 4; ++k) {
+            hash ^= (x >> (8 * k)) & 255u;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (size_t i = from; i < to; ++i) {
+        const MeshVertex& m = v[static_cast<size_t>(idx[i])];
+        mix(static_cast<uint32_t>(std::lround((m.position.x - static_cast<float>(area.x)) * 256)));
+        mix(static_cast<uint32_t>(std::lround((m.position.y - static_cast<float>(area.y)) * 256)));
+        mix(static_cast<uint32_t>(Byte(m.color.r)) | static_cast<uint32_t>(Byte(m.color.g)) << 8 |
+            static_cast<uint32_t>(Byte(m.color.b)) << 16 | static_cast<uint32_t>(Byte(m.color.a)) << 24);
+    }
+    std::string key = "g";
+    KeyWriter{key}(hash)(area.w)(area.h)(to - from);
+    TextureCache& cache = native_->pictures;
+    TextureCache::Item* item = cache.Use(key, native_->frame);
+    if (item) {
+        ++reused_;
+    } else {
+        scratch_.Clear();
+        for (size_t i = from; i < to; ++i) {
+            scratch_.mesh.vertices.push_back(v[static_cast<size_t>(idx[i])]);
+            scratch_.mesh.indices.push_back(static_cast<int>(i - from));
+        }
+        TextureCache::Item fresh = Make(scratch_, area);
+        fresh.drawnAt = native_->frame;
+        item = &cache.Put(key, fresh);
+    }
+    Copy(*item, {0, 0}, {1, 1}, 0, {1, 1, 1, 1});
 }
 
 void SdlRenderer::Present() {

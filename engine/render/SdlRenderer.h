@@ -3,14 +3,25 @@
 // its texts with SDL_ttf (DejaVu Sans and Sans Bold). It draws either into a
 // window (Window makes it) or into an off-screen surface with the software
 // rasteriser, which needs no display: headless screenshots use that.
+//
+// Art is drawn once into pictures and copied from then on: a sprite's art
+// per pose frame, effect frame, dressing, mirroring and scale step; long
+// scenery in tiles, made as they come into view (and one ring beyond it,
+// a tile a frame); each widget's body while it stays the same. Pictures are
+// made at the view's pixels per world unit; when that changes (a zoom, a
+// window resize) they are drawn stretched until it settles, then made again.
+// The least recently drawn go first when the kept bytes pass the budget.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/render/ArtBaker.h"
 #include "engine/render/DrawCommands.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StagePainter.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/UiPainter.h"
 
 namespace eng {
@@ -20,6 +31,22 @@ class ArtLibrary;
 class SdlRenderer final : public Renderer {
 public:
     struct Native;  // the SDL objects, kept out of this header
+
+    /// What the kept pictures cost and how often they served.
+    struct CacheStats {
+        size_t bytes = 0;     ///< kept now
+        size_t budget = 0;    ///< most kept between frames
+        size_t pictures = 0;  ///< kept now
+        uint64_t made = 0;    ///< pictures drawn so far (the first time and after being given back)
+        uint64_t reused = 0;  ///< times a kept picture was copied instead
+        uint64_t rebuilds = 0;  ///< times every picture was thrown away for a new pixels-per-unit
+        float unit = 0;       ///< pixels per world unit the stage's pictures are made at
+    };
+
+    /// Side of a scenery tile, pixels.
+    static constexpr int kTile = 128;
+    /// Frames the view's pixels per unit must hold still before pictures are made again at it.
+    static constexpr int kSettleFrames = 8;
 
     /// An off-screen `width` x `height` software renderer; nullptr (and `error`) when SDL fails.
     static std::unique_ptr<SdlRenderer> Offscreen(int width, int height, const ArtLibrary& art, std::string& error);
@@ -39,18 +66,82 @@ public:
     /// Clears to `background` and draws prepared commands (tools: the art sheet).
     void DrawPrepared(const DrawCommands& cmds, Color background);
 
+    /// Keep pictures between frames (the default), or tessellate everything every frame.
+    void SetCaching(bool on);
+    /// Most bytes of pictures kept between frames; 0 (the default) follows the
+    /// output size: eight screens' worth, at least 24 MB.
+    void SetCacheBudget(size_t bytes) { budget_ = bytes; }
+    CacheStats Cache() const;
+    /// Gives a new size to an off-screen renderer (what a window resize is to a
+    /// window's); false, with a reason, for a window's renderer or when SDL fails.
+    bool Resize(int width, int height, std::string& error);
+
     /// Triangles in the last frame (for the stats line).
     size_t LastTriangles() const { return lastTriangles_; }
 
 private:
+    // How an art draw goes: its picture's scale step, made at `bake` pixels per
+    // art unit and stretched by `ratio`; long still scenery goes in tiles.
+    struct Placement {
+        Vec2 bake, ratio;
+        bool tiled = false;
+        ArtBounds pixels;  // tiled: the whole entry in its own pixels
+        std::string key;   // what its pictures are kept under (tiles add their place)
+    };
+    // One copy of part of a tile, planned before the frame is drawn.
+    struct TileCopy {
+        const TextureCache::Item* item = nullptr;
+        PixelRect src, dst;
+        bool blend = true;
+    };
+
     SdlRenderer(std::unique_ptr<Native> native, const ArtLibrary& art);
-    void Replay(const DrawCommands& cmds);
+    /// `plan`: the scenery's tiles are still to be planned.
+    void Replay(const DrawCommands& cmds, bool plan = true);
     void DrawText(const TextDraw& t);
+    void DrawArt(const ArtDraw& a, size_t index);
+    void DrawArtDirect(const ArtDraw& a);
+    bool Place(const ArtDraw& a, Placement& p);
+    /// The kept picture for `a`, made when there is none; nullptr when it is not
+    /// worth keeping: off screen, or too big (`tooBig` is then set). `drawn`: it shows this frame.
+    TextureCache::Item* Picture(const ArtDraw& a, const Placement& p, bool drawn, bool* tooBig = nullptr);
+    /// Makes the next frames of a few sprites' poses and effects before they show.
+    void DrawAhead(const DrawCommands& cmds);
+    /// Scenery nearest first: which parts of which tiles show past the opaque ones in front.
+    void PlanTiles(const DrawCommands& cmds);
+    void PlanLayer(const ArtDraw& a, const Placement& p, std::vector<TileCopy>& out);
+    TextureCache::Item* Tile(const ArtDraw& a, const Placement& p, int i, int j, bool drawn);
+    void DrawGroup(const DrawCommands& cmds, size_t from, size_t to);
+    /// A picture of `cmds` over `area` (output pixels), ready to keep.
+    TextureCache::Item Make(const DrawCommands& cmds, const PixelRect& area);
+    /// Copies a kept picture anchored at `origin`, stretched by `ratio`, turned by `rotation` degrees.
+    void Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, float rotation, Color tint);
+    void NoteUnit(float unit);
+    size_t Budget() const;
+    // Output pixels already hidden by opaque scenery planned in front.
+    bool Hidden(const PixelRect& r) const;
+    void Hide(const PixelRect& r);
 
     std::unique_ptr<Native> native_;
     StagePainter stage_;
     UiPainter ui_;
     DrawCommands cmds_;
+    DrawCommands scratch_;  // what a picture is drawn from
+    DrawCommands direct_;   // art drawn without a picture
+    UiRect view_;           // the stage's part of the output, pixels
+    PixelRect viewPixels_;  // and in whole pixels
+    bool caching_ = true;
+    size_t budget_ = 0;
+    float cacheUnit_ = 0;   // pixels per world unit the pictures are made at
+    float lastUnit_ = 0;
+    int steadyFrames_ = 0;
+    uint64_t unitFrame_ = 0;
+    int prefetchLeft_ = 0;  // tiles beyond the view that may still be made this frame
+    std::vector<std::vector<TileCopy>> tilePlan_;  // per art draw of the frame
+    std::vector<char> tiled_;                      // per art draw: planned as tiles
+    std::vector<uint64_t> hidden_;                 // a bit per output pixel
+    int hiddenWords_ = 0, hiddenRows_ = 0;
+    uint64_t made_ = 0, reused_ = 0, rebuilds_ = 0;
     size_t lastTriangles_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/StagePainter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/render/ArtPainter.h"
@@ -30,6 +31,23 @@ float Fade(const Sprite& s) { return std::clamp(s.GetFloat("_Fade"), 0.0f, 1.0f)
 
 }  // namespace
 
+namespace {
+float Frames(float seconds) { return std::max(1.0f, std::round(seconds * StagePainter::kFramesPerSecond)); }
+}  // namespace
+
+float StagePainter::StepToFrame(float t, float seconds, bool loop) {
+    const float frames = Frames(seconds);
+    const float stepped = std::clamp(std::round(t * frames) / frames, 0.0f, 1.0f);
+    return loop && stepped >= 1 ? 0.0f : stepped;
+}
+
+float StagePainter::NextFrame(float t, float seconds, bool loop) {
+    const float frames = Frames(seconds);
+    const float next = (std::round(t * frames) + 1) / frames;
+    if (next < 1 - 0.5f / frames) return next;
+    return loop ? 0.0f : 1.0f;
+}
+
 void StagePainter::Paint(World& world, const Camera& camera, const UiRect& view, DrawCommands& out) {
     drawn_ = 0;
     list_.Build(world);
@@ -41,7 +59,6 @@ void StagePainter::Paint(World& world, const Camera& camera, const UiRect& view,
     ArtBounds cull;
     cull.Add({view.x, view.y});
     cull.Add({view.Right(), view.Bottom()});
-    ArtPainter painter(out);
     const double now = world.Time().time;
 
     // Whether an entity carries a drawn rig (so its dressing children are drawn with it).
@@ -60,19 +77,23 @@ void StagePainter::Paint(World& world, const Camera& camera, const UiRect& view,
         const ArtEntry& entry = *r.entry;
         if (IsDressing(entry) && hasRig(e.transform().Parent())) continue;
 
-        ArtDrawState st;
+        ArtDraw st;
+        st.entry = &entry;
         const float sx = d.scale.x * (d.flipX ? -1.0f : 1.0f);
-        st.transform = toView * Affine::Translate({d.position.x, d.position.y}) * Affine::Rotate(d.rotation) *
-                       Affine::Scale({sx, d.scale.y});
+        st.origin = toView.Apply({d.position.x, d.position.y});
+        st.scale = {ppu * sx, -ppu * d.scale.y};
+        st.rotation = -d.rotation;  // the screen's y points down: anticlockwise in the world stays so
+        st.unit = ppu;
         st.tint = d.color;
         st.tint.a *= std::clamp(d.fade, 0.0f, 1.0f);
         if (st.tint.a <= 0.002f) continue;
+        const Affine transform = st.Transform();
         if (entry.rig) {
             ArtBounds coarse = entry.bounds;
             coarse.Grow(2.5f);  // poses reach beyond the rest bounds
             ArtBounds px;
             for (Vec2 p : {coarse.min, coarse.max, Vec2{coarse.min.x, coarse.max.y}, Vec2{coarse.max.x, coarse.min.y}})
-                px.Add(st.transform.Apply(p));
+                px.Add(transform.Apply(p));
             if (px.max.x < cull.min.x || px.min.x > cull.max.x || px.max.y < cull.min.y || px.min.y > cull.max.y)
                 continue;
         }
@@ -83,15 +104,11 @@ void StagePainter::Paint(World& world, const Camera& camera, const UiRect& view,
         } else if (entry.rig && anim) {
             const std::string_view controller = anim->Controller() ? std::string_view(anim->Controller()->name) : "";
             st.pose = entry.rig->FindPose(controller, anim->CurrentClip()->name);
-            st.poseTime = ClipFraction(*anim);
+            const AnimClip& clip = *anim->CurrentClip();
+            st.poseTime = StepToFrame(ClipFraction(*anim), clip.length, clip.loop);
+            st.nextPoseTime = NextFrame(st.poseTime, clip.length, clip.loop);
         }
-        if (r.fixedTime >= 0)
-            st.timeline = r.fixedTime;
-        else if (entry.clock == ArtEntry::Clock::Clip && anim)
-            st.timeline = ClipFraction(*anim);
-        else
-            st.timeline = ArtPainter::TimelineAt(entry, now - d.sprite->WokeAt());
-
+        bool moves = entry.moves;
         if (entry.rig) {
             for (const Entity* child : e.transform().Children()) {
                 if (!child->ActiveInHierarchy()) continue;
@@ -102,11 +119,24 @@ void StagePainter::Paint(World& world, const Camera& camera, const UiRect& view,
                     Color tint = s->color;
                     tint.a *= Fade(*s);
                     st.dressings.push_back({dr.entry, tint});
+                    moves = moves || dr.entry->moves;
                 }
             }
         }
-        st.cull = &cull;
-        painter.Draw(entry, st);
+        // A timeline that moves nothing stays at 0, so equal looks compare equal.
+        if (!moves) {
+            st.timeline = 0;
+        } else if (r.fixedTime >= 0) {
+            st.timeline = st.nextTimeline = r.fixedTime;
+        } else if (entry.clock == ArtEntry::Clock::Clip && anim) {
+            const AnimClip& clip = *anim->CurrentClip();
+            st.timeline = StepToFrame(ClipFraction(*anim), clip.length, clip.loop);
+            st.nextTimeline = NextFrame(st.timeline, clip.length, clip.loop);
+        } else {
+            st.timeline = StepToFrame(ArtPainter::TimelineAt(entry, now - d.sprite->WokeAt()), entry.duration, entry.loop);
+            st.nextTimeline = NextFrame(st.timeline, entry.duration, entry.loop);
+        }
+        out.Art(std::move(st));
         ++drawn_;
     }
 }

@@ -67,6 +67,8 @@ void UiPainter::Paint(const UiSystem& ui, const UiViewport& vp, const Selectable
         r.y += look.drop;
         const float round = sel ? 10 * vp.scale : 0;
 
+        // The widget's body is one group: kept as a picture until it changes.
+        out.BeginGroup();
         bool drewBody = false;
         for (const Image* img : e.GetAll<Image>()) {
             if (!img->Enabled()) continue;
@@ -130,6 +132,8 @@ void UiPainter::Paint(const UiSystem& ui, const UiViewport& vp, const Selectable
                             std::max(2.0f, side * 0.14f), {0.35f, 0.9f, 0.45f, look.alpha});
             }
         }
+
+        out.EndGroup();
 
         if (const Text* text = e.Get<Text>(); text && text->Enabled() && !text->text.empty()) {
             TextDraw td;

@@ -3,7 +3,8 @@
 // rect letterboxed into the window: images and panels (an art image fitted
 // into the rect, or a plain colour), sliders as a bar filled from the left,
 // toggles as a box with a check, texts, and buttons drawn hovered, pressed
-// or greyed when they cannot be pressed.
+// or greyed when they cannot be pressed. Each widget's body is a group of
+// the drawing (see DrawCommands), its text drawn after it.
 
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/DrawCommands.h"

@@ -1,0 +1,66 @@
+#pragma once
+// Draws prepared commands into a picture of their own: an ARGB surface
+// covering a given area, filled by SDL's software rasteriser exactly as the
+// frame would be. Blending onto a clear surface leaves premultiplied colours;
+// the baker turns them back to straight alpha, so the picture blended onto a
+// frame gives what the triangles drawn there would have. It also says whether
+// the picture came out wholly opaque (it can then be copied without blending)
+// or empty (nothing to keep).
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Art.h"
+#include "engine/render/DrawCommands.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Vertex;
+
+namespace eng {
+
+class SdlFonts;
+
+/// A rectangle of whole pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+class ArtBaker {
+public:
+    /// Side of the cells a picture's coverage is told for, pixels.
+    static constexpr int kCell = 16;
+    /// Cells along each side told for; larger pictures tell none.
+    static constexpr int kCellsAcross = 8;
+
+    struct Picture {
+        SDL_Surface* surface = nullptr;  ///< ARGB8888, straight alpha; the caller frees it; nullptr when empty
+        bool opaque = false;             ///< every pixel fully covered
+        bool empty = true;               ///< no pixel covered at all
+        /// For pictures of at most kCellsAcross cells a side: bit (row * 8 + column)
+        /// is set for a cell whose pixels are all covered, or all clear.
+        uint64_t opaqueCells = 0, emptyCells = 0;
+    };
+
+    explicit ArtBaker(SdlFonts& fonts);
+    ~ArtBaker();
+
+    /// Output-pixel bounds of the triangles and texts of `cmds` (texts as the fonts measure them).
+    ArtBounds Bounds(const DrawCommands& cmds);
+    /// `cmds` drawn with `area`'s top-left corner at the picture's (0, 0). Clips are ignored.
+    Picture Bake(const DrawCommands& cmds, const PixelRect& area);
+
+    /// Mesh vertices as SDL takes them, moved by `offset` pixels.
+    static void ToSdl(const Mesh& mesh, Vec2 offset, std::vector<SDL_Vertex>& out);
+    /// Triangles `from` .. `to` (mesh indices) of `vertices`. With `software`, opaque
+    /// runs are filled without blending: SDL's rasteriser then writes pixels
+    /// instead of mixing them, several times faster.
+    static void FillTriangles(SDL_Renderer* r, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices,
+                              size_t from, size_t to, bool software);
+
+private:
+    SdlFonts& fonts_;
+    std::vector<SDL_Vertex> vertices_;
+};
+
+}  // namespace eng
