@@ -31,11 +31,12 @@ ArtBaker::ArtBaker(SdlFonts& fonts) : fonts_(fonts) {}
 
 ArtBaker::~ArtBaker() = default;
 
-void ArtBaker::ToSdl(const Mesh& mesh, Vec2 offset, std::vector<SDL_Vertex>& out) {
+void ArtBaker::ToSdl(const Mesh& mesh, Vec2 offset, std::vector<SDL_Vertex>& out, bool software) {
     out.resize(mesh.vertices.size());
     for (size_t i = 0; i < out.size(); ++i) {
         const MeshVertex& v = mesh.vertices[i];
         out[i].position = {v.position.x + offset.x, v.position.y + offset.y};
+        if (software) out[i].position = {std::floor(out[i].position.x), std::floor(out[i].position.y)};
         out[i].color = {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)};
         out[i].tex_coord = {0, 0};
     }
@@ -105,7 +106,7 @@ ArtBaker::Picture ArtBaker::Bake(const DrawCommands& cmds, const PixelRect& area
             SDL_SetTextureColorMod(tex, Byte(t.color.r), Byte(t.color.g), Byte(t.color.b));
             SDL_SetTextureAlphaMod(tex, Byte(t.color.a));
             const Vec2 at = SdlFonts::Place(t, text->w, text->h) + offset;
-            const SDL_FRect dst{at.x, at.y, static_cast<float>(text->w), static_cast<float>(text->h)};
+            const SDL_FRect dst{std::floor(at.x), std::floor(at.y), static_cast<float>(text->w), static_cast<float>(text->h)};
             if (std::fabs(t.angle) < 0.01f)
                 SDL_RenderCopyF(r, tex, nullptr, &dst);
             else

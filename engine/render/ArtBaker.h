@@ -50,8 +50,11 @@ public:
     /// `cmds` drawn with `area`'s top-left corner at the picture's (0, 0). Clips are ignored.
     Picture Bake(const DrawCommands& cmds, const PixelRect& area);
 
-    /// Mesh vertices as SDL takes them, moved by `offset` pixels.
-    static void ToSdl(const Mesh& mesh, Vec2 offset, std::vector<SDL_Vertex>& out);
+    /// Mesh vertices as SDL takes them, moved by `offset` pixels. `software`: put on
+    /// whole pixels, rounded down, as SDL's rasteriser would for positive ones (it
+    /// rounds towards zero); then a picture drawn anywhere, a tile's edge included,
+    /// is filled as it would be on the frame.
+    static void ToSdl(const Mesh& mesh, Vec2 offset, std::vector<SDL_Vertex>& out, bool software = true);
     /// Triangles `from` .. `to` (mesh indices) of `vertices`. With `software`, opaque
     /// runs are filled without blending: SDL's rasteriser then writes pixels
     /// instead of mixing them, several times faster.

@@ -67,6 +67,7 @@ struct SdlRenderer::Native {
     SDL_Surface* surface = nullptr;  // off-screen only
     SDL_Window* window = nullptr;    // not owned
     bool software = false;
+    Uint32 outputFormat = SDL_PIXELFORMAT_ARGB8888;  // of the pixels drawn into (software)
     SdlFonts fonts;
     ArtBaker baker{fonts};
     TextureCache pictures;
@@ -125,6 +126,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(uint32_t windowId, bool soft
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         n->renderer = SDL_CreateRenderer(n->window, -1, SDL_RENDERER_SOFTWARE);
         n->software = true;
+        if (SDL_Surface* out = n->renderer ? SDL_GetWindowSurface(n->window) : nullptr) n->outputFormat = out->format->format;
     }
     if (!n->renderer) {
         error = std::string("cannot make a renderer: ") + SDL_GetError();
@@ -169,6 +171,7 @@ SdlRenderer::CacheStats SdlRenderer::Cache() const {
     s.budget = Budget();
     s.pictures = native_->pictures.Count();
     s.made = made_;
+    s.ahead = ahead_;
     s.reused = reused_;
     s.rebuilds = rebuilds_;
     s.unit = cacheUnit_;
@@ -291,7 +294,7 @@ void SdlRenderer::Replay(const DrawCommands& cmds, bool plan) {
     SDL_Renderer* r = native_->renderer;
     if (caching_ && plan) PlanTiles(cmds);
     auto& verts = native_->vertices;
-    ArtBaker::ToSdl(cmds.mesh, {0, 0}, verts);
+    ArtBaker::ToSdl(cmds.mesh, {0, 0}, verts, native_->software);
     const std::vector<int>& idx = cmds.mesh.indices;
     const std::vector<DrawCommands::Step> steps = cmds.Steps();
     size_t from = 0;
@@ -349,7 +352,8 @@ void SdlRenderer::DrawText(const TextDraw& t) {
     ct.lastUsed = native_->frame;
     SDL_SetTextureColorMod(ct.texture, Byte(t.color.r), Byte(t.color.g), Byte(t.color.b));
     SDL_SetTextureAlphaMod(ct.texture, Byte(t.color.a));
-    const Vec2 at = SdlFonts::Place(t, ct.w, ct.h);
+    Vec2 at = SdlFonts::Place(t, ct.w, ct.h);
+    if (native_->software) at = {std::floor(at.x), std::floor(at.y)};  // as the rasteriser rounds positive ones
     const SDL_FRect dst{at.x, at.y, static_cast<float>(ct.w), static_cast<float>(ct.h)};
     if (std::fabs(t.angle) < 0.01f)
         SDL_RenderCopyF(native_->renderer, ct.texture, nullptr, &dst);
@@ -390,7 +394,7 @@ void SdlRenderer::DrawArtDirect(const ArtDraw& a) {
     st.cull = &cull;
     ArtPainter(direct_).Draw(*a.entry, st);
     auto& verts = native_->directVertices;
-    ArtBaker::ToSdl(direct_.mesh, {0, 0}, verts);
+    ArtBaker::ToSdl(direct_.mesh, {0, 0}, verts, native_->software);
     size_t from = 0;
     for (const DrawCommands::Step& s : direct_.Steps()) {
         ArtBaker::FillTriangles(native_->renderer, verts, direct_.mesh.indices, from, s.indexEnd, native_->software);
@@ -484,6 +488,13 @@ TextureCache::Item SdlRenderer::Make(const DrawCommands& cmds, const PixelRect& 
         kept = SDL_CreateRGBSurfaceWithFormatFrom(
             static_cast<Uint8*>(pic.surface->pixels) + static_cast<ptrdiff_t>(keep.y) * pic.surface->pitch + keep.x * 4,
             keep.w, keep.h, 32, pic.surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+    // An opaque picture is kept in the output's own format, so copying it is a plain memory copy.
+    if (kept && pic.opaque && native_->outputFormat != SDL_PIXELFORMAT_ARGB8888 && native_->outputFormat != 0) {
+        if (SDL_Surface* same = SDL_ConvertSurfaceFormat(kept, native_->outputFormat, 0)) {
+            if (kept != pic.surface) SDL_FreeSurface(kept);
+            kept = same;
+        }
+    }
     item.texture = kept ? SDL_CreateTextureFromSurface(native_->renderer, kept) : nullptr;
     if (kept != pic.surface) SDL_FreeSurface(kept);
     SDL_FreeSurface(pic.surface);
@@ -555,7 +566,9 @@ TextureCache::Item* SdlRenderer::Picture(const ArtDraw& a, const Placement& p, b
             if (tooBig) *tooBig = true;
             return nullptr;
         }
+        const uint64_t before = made_;
         fresh = Make(scratch_, area);
+        if (!drawn) ahead_ += made_ - before;
     }
     // One made ahead is not on screen yet: it may go before those that are.
     fresh.drawnAt = drawn ? native_->frame : native_->frame - 1;
@@ -598,7 +611,9 @@ TextureCache::Item* SdlRenderer::Tile(const ArtDraw& a, const Placement& p, int 
     cull.Add({kTile + 2.0f, kTile + 2.0f});
     st.cull = &cull;
     ArtPainter(scratch_).Draw(*a.entry, st);
+    const uint64_t before = made_;
     TextureCache::Item item = Make(scratch_, {0, 0, kTile, kTile});
+    if (!drawn) ahead_ += made_ - before;
     item.x += i * kTile, item.y += j * kTile;
     // One made ahead is not on screen yet: it may go before those that are.
     item.drawnAt = drawn ? native_->frame : native_->frame - 1;

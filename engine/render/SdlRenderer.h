@@ -38,6 +38,7 @@ public:
         size_t budget = 0;    ///< most kept between frames
         size_t pictures = 0;  ///< kept now
         uint64_t made = 0;    ///< pictures drawn so far (the first time and after being given back)
+        uint64_t ahead = 0;   ///< of them, made before they showed (poses and tiles to come)
         uint64_t reused = 0;  ///< times a kept picture was copied instead
         uint64_t rebuilds = 0;  ///< times every picture was thrown away for a new pixels-per-unit
         float unit = 0;       ///< pixels per world unit the stage's pictures are made at
@@ -141,7 +142,7 @@ private:
     std::vector<char> tiled_;                      // per art draw: planned as tiles
     std::vector<uint64_t> hidden_;                 // a bit per output pixel
     int hiddenWords_ = 0, hiddenRows_ = 0;
-    uint64_t made_ = 0, reused_ = 0, rebuilds_ = 0;
+    uint64_t made_ = 0, ahead_ = 0, reused_ = 0, rebuilds_ = 0;
     size_t lastTriangles_ = 0;
 };
 

@@ -1,0 +1,254 @@
+// The renderer's kept pictures: a frame copied from them looks like the same
+// frame tessellated afresh, whatever changes a picture (pose, flip, dressing,
+// effect frame, widget) makes a new one, a new size or zoom rebuilds them,
+// scenery hidden behind opaque scenery is not made, and the kept bytes stay
+// within the budget.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+
+#include "RenderFixture.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+
+using rendertest::Compare;
+using rendertest::DiffersIn;
+using rendertest::Frame;
+
+namespace {
+
+class SdlRendererCache : public rendertest::RenderFixture {
+public:
+    eng::Sprite* Man(eng::Vec3 at) {
+        eng::Sprite* s = Put("Man", at);
+        Waving(s);
+        return s;
+    }
+    eng::Sprite* Dress(eng::Sprite* man, eng::Color tint) {
+        eng::Entity* hat = world.CreateEntity("hat");
+        hat->transform().SetParent(&man->entity(), false);
+        auto* s = hat->Add<eng::Sprite>();
+        s->image = "Hat";
+        s->color = tint;
+        return s;
+    }
+    eng::Slider* HealthBar() {
+        eng::Entity* e = world.CreateEntity("HealthBar");
+        auto* rt = e->Add<eng::RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->pivot = {0, 0};
+        rt->anchoredPosition = {24, 24};
+        rt->size = {380, 26};
+        auto* s = e->Add<eng::Slider>();
+        s->fillColor = {0.2f, 0.85f, 0.3f, 1};
+        s->SetValue(0.7f);
+        return s;
+    }
+};
+
+// Screen pixels of a world point (36 pixels a unit, the camera at the origin).
+int Px(float x) { return 320 + static_cast<int>(x * 36); }
+int Py(float y) { return 180 - static_cast<int>(y * 36); }
+
+struct LookCase {
+    const char* name;
+    void (*build)(SdlRendererCache&);
+    bool ui = false;
+    double share = 0.0005;  // of pixels allowed to differ by more than a shade
+};
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+
+class CachedLook : public SdlRendererCache, public ::testing::WithParamInterface<LookCase> {};
+
+const LookCase kLooks[] = {
+    {"PosedFigure", [](SdlRendererCache& t) {
+         t.Man({0, -1, 0});
+         t.Step(10);
+     }},
+    {"MirroredAndDressed", [](SdlRendererCache& t) {
+         eng::Sprite* m = t.Man({1, -1, 0});
+         m->flipX = true;
+         t.Dress(m, {0.9f, 0.2f, 0.2f, 1});
+         t.Step(25);
+     }},
+    // Turned copies are turned by SDL rather than drawn turned: their edges fall a little apart.
+    {"Turned", [](SdlRendererCache& t) { t.Man({0, -1, 0})->entity().transform().SetEulerAngles({0, 0, 30}); }, false,
+     0.002},
+    {"TintedAndFaded", [](SdlRendererCache& t) {
+         t.Put("Glow", {-2, 1, 0}, {0.4f, 0.8f, 1, 0.8f})->SetFloat("_Fade", 0.5f);
+         t.Step(20);
+     }},
+    {"SceneryInTilesBehindAndInFront", [](SdlRendererCache& t) {
+         t.Put("Sky", {0, 0, 10});
+         t.Put("Street", {0, 0, 5});
+         t.Put("Awning", {0, 0, 4});
+         t.camera->transform().SetPosition({3, 0, -10});  // 108 pixels: the tiles sit off the screen's grid
+         t.Man({3, -2, 0});
+     }},
+    {"Widgets", [](SdlRendererCache& t) {
+         t.Put("Street", {0, 0, 5});
+         t.HealthBar();
+     }, true},
+};
+
+// A change to the scene, and a part of the screen it shows in.
+struct ChangeCase {
+    const char* name;
+    void (*build)(SdlRendererCache&);
+    void (*change)(SdlRendererCache&);
+    int x0, y0, x1, y1;
+    bool ui = false;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class CachedChange : public SdlRendererCache, public ::testing::WithParamInterface<ChangeCase> {
+public:
+    static eng::Sprite* First(SdlRendererCache& t, const char* name) { return t.world.Find(name)->Get<eng::Sprite>(); }
+};
+
+const ChangeCase kChanges[] = {
+    // A quarter of the wave: the arm goes from hanging down to raised.
+    {"PoseFrame", [](SdlRendererCache& t) { t.Man({0, -1, 0}); }, [](SdlRendererCache& t) { t.Step(15); },
+     Px(-1), Py(2), Px(1), Py(-1)},
+    {"Flip", [](SdlRendererCache& t) { t.Man({0, -1, 0}); },
+     [](SdlRendererCache& t) { CachedChange::First(t, "Man")->flipX = true; }, Px(-1), Py(2), Px(1), Py(-1)},
+    {"DressingTint", [](SdlRendererCache& t) { t.Dress(t.Man({0, -1, 0}), {1, 1, 1, 1}); },
+     [](SdlRendererCache& t) { CachedChange::First(t, "hat")->color = {0.1f, 0.3f, 0.9f, 1}; }, Px(-1), Py(1.5f),
+     Px(1), Py(0.9f)},
+    {"SpriteColour", [](SdlRendererCache& t) { t.Man({0, -1, 0}); },
+     [](SdlRendererCache& t) { CachedChange::First(t, "Man")->color = {1, 0.3f, 0.3f, 1}; }, Px(-1), Py(2), Px(1),
+     Py(-1)},
+    {"EffectFrame", [](SdlRendererCache& t) { t.Put("Glow", {0, 0, 0}); }, [](SdlRendererCache& t) { t.Step(40); },
+     Px(-1.2f), Py(1.2f), Px(1.2f), Py(-1.2f)},
+    {"SceneryPlace", [](SdlRendererCache& t) { t.Put("Street", {0, 0, 5}); },
+     [](SdlRendererCache& t) { t.camera->transform().SetPosition({2, 0, -10}); }, Px(-3), Py(2.5f), Px(3), Py(1)},
+    {"WidgetValue", [](SdlRendererCache& t) { t.HealthBar(); },
+     [](SdlRendererCache& t) { t.world.Find("HealthBar")->Get<eng::Slider>()->SetValue(0.3f); }, 12, 12, 202, 25,
+     true},
+};
+
+}  // namespace
+
+TEST_P(CachedLook, CopiedFrameLooksLikeTheTessellatedOne) {
+    // Everything stands on whole pixels, so copies land where the triangles would.
+    GetParam().build(*this);
+    Frame kept;
+    const rendertest::Difference d = CachedAgainstFresh(GetParam().ui, &kept);
+    EXPECT_GT(rendertest::Colours(kept), 2u) << "nothing drawn";
+    EXPECT_LT(d.share, GetParam().share) << "largest difference " << d.most << ", " << d.any << " pixels differ at all";
+}
+
+INSTANTIATE_TEST_SUITE_P(SdlRendererCache, CachedLook, ::testing::ValuesIn(kLooks),
+                         [](const ::testing::TestParamInfo<LookCase>& i) { return std::string(i.param.name); });
+
+TEST_P(CachedChange, ShowsTheChangeNotTheKeptPicture) {
+    const ChangeCase& c = GetParam();
+    c.build(*this);
+    const Frame before = Draw(true, c.ui);
+    c.change(*this);
+    const Frame after = Draw(true, c.ui);
+    EXPECT_TRUE(DiffersIn(before, after, c.x0, c.y0, c.x1, c.y1)) << "the change did not show";
+    const Frame fresh = Draw(false, c.ui);
+    EXPECT_LT(Compare(after, fresh).share, 0.0005) << "the copied frame is not the changed scene";
+}
+
+INSTANTIATE_TEST_SUITE_P(SdlRendererCache, CachedChange, ::testing::ValuesIn(kChanges),
+                         [](const ::testing::TestParamInfo<ChangeCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SdlRendererCache, UnchangedPicturesAreCopiedNotMadeAgain) {
+    Put("Street", {0, 0, 5});
+    Man({0, -1, 0})->entity().Get<eng::Animator>()->SetSpeed(0);  // holds still
+    HealthBar();
+    for (int i = 0; i < 12; ++i) Draw(true, true);  // and the tiles beside the view, made ahead
+    const auto first = renderer->Cache();
+    EXPECT_GT(first.made, 0u);
+    for (int i = 0; i < 3; ++i) Draw(true, true);
+    const auto later = renderer->Cache();
+    EXPECT_EQ(later.made, first.made);
+    EXPECT_GT(later.reused, first.reused);
+}
+
+TEST_F(SdlRendererCache, ComingPoseFramesAreMadeBeforeTheyShow) {
+    Man({0, -1, 0});
+    Draw();
+    const auto start = renderer->Cache();
+    for (int i = 0; i < 60; ++i) {
+        Step(1);
+        Draw();
+    }
+    const auto end = renderer->Cache();
+    EXPECT_GE(end.made - start.made, 10u) << "a second of waving shows new poses";
+    EXPECT_EQ(end.made - start.made, end.ahead - start.ahead) << "a pose had to be made as it showed";
+}
+
+TEST_F(SdlRendererCache, HiddenSceneryIsNotMade) {
+    // The street is opaque over the whole view: the sky behind it need not be drawn at all.
+    Put("Street", {0, 0, 5});
+    Draw();
+    const uint64_t street = renderer->Cache().made;
+    renderer->SetCaching(false);  // forgets every picture
+    Put("Sky", {0, 0, 10});
+    Draw();
+    EXPECT_EQ(renderer->Cache().made - street, street) << "the sky behind the street was made too";
+}
+
+TEST_F(SdlRendererCache, ResizeRebuildsThePicturesAtTheNewSize) {
+    Put("Street", {0, 0, 5});
+    Man({0, -1, 0});
+    Draw();
+    EXPECT_FLOAT_EQ(renderer->Cache().unit, 36);
+    std::string error;
+    ASSERT_TRUE(renderer->Resize(1280, 720, error)) << error;
+    const Frame big = Draw();
+    EXPECT_FLOAT_EQ(renderer->Cache().unit, 72);
+    EXPECT_EQ(renderer->Cache().rebuilds, 1u);
+    EXPECT_EQ(big.w, 1280);
+    EXPECT_LT(Compare(big, Draw(false)).share, 0.0005);
+}
+
+TEST_F(SdlRendererCache, ZoomIsStretchedUntilItSettlesThenRebuilt) {
+    Put("Street", {0, 0, 5});
+    Man({0, -1, 0})->entity().Get<eng::Animator>()->SetSpeed(0);
+    Draw();
+    camera->orthographicSize = 5.5f;  // 32.7 pixels a unit
+    const Frame stretched = Draw();
+    EXPECT_FLOAT_EQ(renderer->Cache().unit, 36) << "a zoom under way is drawn from the pictures it has";
+    Frame settled;
+    for (int i = 0; i < eng::SdlRenderer::kSettleFrames; ++i) settled = Draw();
+    EXPECT_NEAR(renderer->Cache().unit, 360 / 11.0f, 1e-3);
+    EXPECT_EQ(renderer->Cache().rebuilds, 1u);
+    const Frame fresh = Draw(false);
+    EXPECT_LT(Compare(stretched, fresh).share, 0.05) << "stretched, but in place";
+    EXPECT_LT(Compare(settled, fresh).share, 0.0005);
+    // A zoom far from the pictures' size rebuilds at once.
+    camera->orthographicSize = 10;
+    Draw();
+    EXPECT_FLOAT_EQ(renderer->Cache().unit, 18);
+}
+
+TEST_F(SdlRendererCache, KeptBytesStayWithinTheBudget) {
+    const size_t budget = 3u << 20;
+    renderer->SetCacheBudget(budget);
+    Put("Street", {0, 0, 5});
+    for (int i = 0; i < 6; ++i) Man({-30.0f + 10.0f * static_cast<float>(i), -2, 0});
+    // The camera runs along the street and back; glows keep bursting on the way.
+    float x = -28;
+    float step = 0.37f;
+    for (int frame = 0; frame < 300; ++frame) {
+        if (frame % 15 == 0) Put("Glow", {x + 2, 1, 0});
+        x += step;
+        if (x > 28 || x < -28) step = -step;
+        camera->transform().SetPosition({x, 0, -10});
+        Step(1);
+        renderer->Draw(world, {});
+        ASSERT_LE(renderer->Cache().bytes, budget) << "frame " << frame;
+    }
+    const auto stats = renderer->Cache();
+    EXPECT_GT(stats.made, 2 * stats.pictures) << "the run should have outgrown the budget";
+    camera->transform().SetPosition({std::round(x), 0, -10});  // on whole pixels again
+    EXPECT_LT(Compare(Draw(), Draw(false)).share, 0.0005);
+}
