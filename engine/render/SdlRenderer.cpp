@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +141,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(uint32_t windowId, bool soft
 SdlRenderer::SdlRenderer(std::unique_ptr<Native> native, const ArtLibrary& art)
     : native_(std::move(native)), stage_(art), ui_(art) {
     SDL_SetRenderDrawBlendMode(native_->renderer, SDL_BLENDMODE_BLEND);
+#ifdef __GLIBC__
+    // Pictures come and go in sizes from 64 KB to a few MB. Mapped each on its
+    // own, one given back returns its memory; from the heap, it would leave a
+    // hole that keeps the process's peak up long after.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -830,10 +839,12 @@ void SdlRenderer::DrawGroup(const DrawCommands& cmds, size_t from, size_t to) {
             scratch_.mesh.indices.push_back(static_cast<int>(i - from));
         }
         TextureCache::Item fresh = Make(scratch_, area);
+        // Kept from its own corner: an equal widget elsewhere uses it too.
+        fresh.x -= area.x, fresh.y -= area.y;
         fresh.drawnAt = native_->frame;
         item = &cache.Put(key, fresh);
     }
-    Copy(*item, {0, 0}, {1, 1}, 0, {1, 1, 1, 1});
+    Copy(*item, {static_cast<float>(area.x), static_cast<float>(area.y)}, {1, 1}, 0, {1, 1, 1, 1});
 }
 
 void SdlRenderer::Present() {

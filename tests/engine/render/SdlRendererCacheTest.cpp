@@ -34,12 +34,12 @@ public:
         s->color = tint;
         return s;
     }
-    eng::Slider* HealthBar() {
+    eng::Slider* HealthBar(eng::Vec2 at = {24, 24}) {
         eng::Entity* e = world.CreateEntity("HealthBar");
         auto* rt = e->Add<eng::RectTransform>();
         rt->anchorMin = rt->anchorMax = {0, 0};
         rt->pivot = {0, 0};
-        rt->anchoredPosition = {24, 24};
+        rt->anchoredPosition = at;
         rt->size = {380, 26};
         auto* s = e->Add<eng::Slider>();
         s->fillColor = {0.2f, 0.85f, 0.3f, 1};
@@ -91,6 +91,11 @@ const LookCase kLooks[] = {
     {"Widgets", [](SdlRendererCache& t) {
          t.Put("Street", {0, 0, 5});
          t.HealthBar();
+     }, true},
+    // Equal widgets share one picture, each drawn in its own place.
+    {"EqualWidgetsApart", [](SdlRendererCache& t) {
+         t.HealthBar({24, 24});
+         t.HealthBar({600, 400});
      }, true},
 };
 
