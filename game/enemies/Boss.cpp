@@ -21,8 +21,6 @@ BRAWL_COMPONENT(Boss);
 
 namespace {
 
-// The blood splash is drawn in front of the boss.
-constexpr eng::Vec3 kBloodOffset{0, 0, -1};
 
 void RemoveFrom(DataBase::EntityList& list, const eng::Entity* e) {
     std::erase_if(list, [e](const eng::Ref<eng::Entity>& r) { return r == e; });
@@ -45,42 +43,15 @@ void Boss::GetAttack(float damage, eng::Entity* attacker) {
     if (continuitygetattack > kDodgeCount) {
         if (BossBrain* brain = entity().Get<BossBrain>()) brain->闪避();
     }
-    if (God) {
-        ShowShield();
-        PlayHitSound();
-        return;
-    }
-    if (health <= 0) return;  // the dead take no more hits
-
-    PlayHitSound();
-    Health(health - damage);
-    abilitybreak = true;
-    isstop = true;
-    GetHurt = true;
-
-    if (attacker && attacker != &entity()) {
-        if (const Base* other = attacker->Get<Base>()) FaceDirection = -other->FaceDirection;
-    }
-
-    eng::Vec3 p = transform().Position();
-    if (DataCenter* dc = DataBase::DC.Get()) dc->SpawnFx("血渍", p + kBloodOffset, kBloodLife);
+    if (!TakeHit(damage, attacker)) return;
+    const eng::Vec3 p = transform().Position();
 
     if (eng::Animator* anim = entity().Get<eng::Animator>()) {
         // Read before the hurt state below replaces it: a boss already in
         // flight stays in flight.
         const bool flying = anim->IsPlaying("hurtfly");
 
-        if (!ImmuneGetattack) {
-            const int n = continuitygetattack;
-            const std::string hurt = "gethurt" + std::to_string(n);
-            if (anim->HasClip(hurt)) {
-                anim->Play(hurt);
-                if (n != 0) {
-                    continuitygetattack = n + 1;
-                    recovergetattackcd = kHurtWindow;
-                }
-            }
-        }
+        if (!ImmuneGetattack) PlayHurt(*anim);
         if (health <= 0) {
             Explode();
             return;

@@ -22,9 +22,7 @@ public:
     static constexpr float kHeavyHit = 9;          ///< damage that launches
     static constexpr float kKnockBack = 0.4f;      ///< world units, away from the side it faces
     static constexpr float kKnockBackTime = 0.3f;  ///< seconds
-    static constexpr float kHurtWindow = 0.5f;     ///< recovergetattackcd after a counted hurt
     static constexpr int kDodgeCount = 2;          ///< a hit count above this dodges
-    static constexpr float kBloodLife = 10;        ///< seconds the blood splash lasts
     // Launch: force (-(skytime + 300) * facing, 2 * (skytime + 300)); skytime
     // grows by 20 per launch while airborne, and is held at 100 past it.
     static constexpr float kLaunchBase = 300;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/Body2D.h"
 #include "engine/scene/Entity.h"
@@ -228,4 +230,37 @@ void Base::ShowShield() const {
 
 void Base::PlayHitSound() {
     if (::AudioCenter* audio = DataBase::AudioCenter()) audio->PlaySound(kHitSound);
+}
+
+bool Base::TakeHit(float damage, eng::Entity* attacker) {
+    if (God) {
+        ShowShield();
+        PlayHitSound();
+        return false;
+    }
+    if (health <= 0) return false;  // the dead take no more hits
+
+    PlayHitSound();
+    Health(health - damage);
+    abilitybreak = true;
+    isstop = true;
+    GetHurt = true;
+
+    if (attacker && attacker != &entity()) {
+        if (const Base* other = attacker->Get<Base>()) FaceDirection = -other->FaceDirection;
+    }
+    if (DataCenter* dc = DataBase::DC.Get())
+        dc->SpawnFx("血渍", transform().Position() + eng::Vec3{0, 0, -1}, kBloodLife);  // in front of the fighter
+    return true;
+}
+
+void Base::PlayHurt(eng::Animator& anim) {
+    const int n = continuitygetattack;
+    const std::string hurt = "gethurt" + std::to_string(n);
+    if (!anim.HasClip(hurt)) return;
+    anim.Play(hurt);
+    if (n != 0) {
+        continuitygetattack = n + 1;
+        recovergetattackcd = kHurtWindow;
+    }
 }

@@ -18,6 +18,7 @@
 #include "engine/scene/Behaviour.h"
 
 namespace eng {
+class Animator;
 class Entity;
 class Body2D;
 }  // namespace eng
@@ -119,6 +120,14 @@ protected:
     /// itself and never its parent.
     void ShowShield() const;
     static void PlayHitSound();
+    /// The start of every hit taken: the shield flash while God; else the hit
+    /// sound, health, the hurt flags, turning to face the attacker and the
+    /// blood splash. False when the hit ends there (shielded, or already dead).
+    bool TakeHit(float damage, eng::Entity* attacker);
+    /// Plays "gethurt<n>" and counts the hit, when the controller has that clip.
+    void PlayHurt(eng::Animator& anim);
+    static constexpr float kHurtWindow = 0.5f;  ///< recovergetattackcd after a counted hurt
+    static constexpr float kBloodLife = 10;     ///< seconds the blood splash lasts
 
 private:
     void TurnFace();

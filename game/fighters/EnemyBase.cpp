@@ -17,52 +17,18 @@
 
 BRAWL_COMPONENT(EnemyBase);
 
-namespace {
-
-// The blood splash is drawn in front of the fighter.
-constexpr eng::Vec3 kBloodOffset{0, 0, -1};
-
-}  // namespace
-
 void EnemyBase::MyStart() { DataBase::AllEnemy().push_back(&entity()); }
 
 void EnemyBase::GetAttack(float damage, eng::Entity* attacker) {
-    if (God) {
-        ShowShield();
-        PlayHitSound();
-        return;
-    }
-    if (health <= 0) return;  // the dead take no more hits
-
-    PlayHitSound();
-    Health(health - damage);
-    abilitybreak = true;
-    isstop = true;
-    GetHurt = true;
-
-    if (attacker && attacker != &entity()) {
-        if (const Base* other = attacker->Get<Base>()) FaceDirection = -other->FaceDirection;
-    }
-
-    eng::Vec3 p = transform().Position();
-    if (DataCenter* dc = DataBase::DC.Get()) dc->SpawnFx("血渍", p + kBloodOffset, kBloodLife);
+    if (!TakeHit(damage, attacker)) return;
+    const eng::Vec3 p = transform().Position();
 
     if (eng::Animator* anim = entity().Get<eng::Animator>()) {
         // Read before the hurt state below replaces it: a fighter already in
         // flight stays in flight.
         const bool flying = anim->IsPlaying("hurtfly");
 
-        if (!ImmuneGetattack) {
-            const int n = continuitygetattack;
-            const std::string hurt = "gethurt" + std::to_string(n);
-            if (anim->HasClip(hurt)) {
-                anim->Play(hurt);
-                if (n != 0) {
-                    continuitygetattack = n + 1;
-                    recovergetattackcd = kHurtWindow;
-                }
-            }
-        }
+        if (!ImmuneGetattack) PlayHurt(*anim);
         if (health <= 0) {
             if (attacker && attacker->Name() == "Player") RewardPlayer();
             anim->Play("Die");
