@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/SdlFonts.h"
+#include "engine/render/TriangleRaster.h"
 
 namespace eng {
 
@@ -84,19 +85,30 @@ ArtBaker::Picture ArtBaker::Bake(const DrawCommands& cmds, const PixelRect& area
     if (area.w <= 0 || area.h <= 0) return pic;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return pic;
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-    if (!r) {
-        SDL_FreeSurface(s);
-        return pic;
-    }
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    // Triangles go straight into the pixels; texts (rare in pictures) through a renderer of their own.
+    SDL_Renderer* r = cmds.Texts().empty() ? nullptr : SDL_CreateSoftwareRenderer(s);
+    if (r) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     const Vec2 offset{static_cast<float>(-area.x), static_cast<float>(-area.y)};
-    ToSdl(cmds.mesh, offset, vertices_);
+    TriangleRaster raster(static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
+    const std::vector<MeshVertex>& mv = cmds.mesh.vertices;
+    auto vertex = [&](int i) {
+        const MeshVertex& m = mv[static_cast<size_t>(i)];
+        TriangleRaster::Vertex v;
+        v.x = static_cast<int>(std::floor(m.position.x + offset.x));
+        v.y = static_cast<int>(std::floor(m.position.y + offset.y));
+        v.r = Byte(m.color.r), v.g = Byte(m.color.g), v.b = Byte(m.color.b), v.a = Byte(m.color.a);
+        return v;
+    };
+    const std::vector<int>& idx = cmds.mesh.indices;
     size_t from = 0;
     for (const DrawCommands::Step& step : cmds.Steps()) {
-        FillTriangles(r, vertices_, cmds.mesh.indices, from, step.indexEnd, true);
+        for (size_t t = from; t + 2 < step.indexEnd; t += 3) {
+            const TriangleRaster::Vertex a = vertex(idx[t]), b = vertex(idx[t + 1]), c = vertex(idx[t + 2]);
+            // Opaque triangles replace what is there: SDL draws those without blending too.
+            raster.Fill(a, b, c, a.a != 255 || b.a != 255 || c.a != 255);
+        }
         from = step.indexEnd;
-        if (step.text < 0) continue;
+        if (step.text < 0 || !r) continue;
         const TextDraw& t = cmds.Texts()[static_cast<size_t>(step.text)];
         if (t.color.a <= 0.004f) continue;
         SDL_Surface* text = fonts_.Render(t);
@@ -116,8 +128,7 @@ ArtBaker::Picture ArtBaker::Bake(const DrawCommands& cmds, const PixelRect& area
         }
         SDL_FreeSurface(text);
     }
-    SDL_RenderFlush(r);
-    SDL_DestroyRenderer(r);
+    if (r) SDL_DestroyRenderer(r);
 
     // Premultiplied to straight alpha; and is anything left see-through, or drawn at all?
     // SDL's blend loses a step of alpha each time it mixes onto a covered pixel

@@ -1,7 +1,8 @@
 #pragma once
 // Draws prepared commands into a picture of their own: an ARGB surface
-// covering a given area, filled by SDL's software rasteriser exactly as the
-// frame would be. Blending onto a clear surface leaves premultiplied colours;
+// covering a given area, its triangles filled by TriangleRaster pixel for
+// pixel as SDL's software renderer fills the frame, its texts by SDL. Blending
+// onto a clear surface leaves premultiplied colours;
 // the baker turns them back to straight alpha, so the picture blended onto a
 // frame gives what the triangles drawn there would have. It also says whether
 // the picture came out wholly opaque (it can then be copied without blending)
@@ -63,7 +64,6 @@ public:
 
 private:
     SdlFonts& fonts_;
-    std::vector<SDL_Vertex> vertices_;
 };
 
 }  // namespace eng

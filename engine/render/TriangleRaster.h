@@ -1,0 +1,38 @@
+#pragma once
+// Fills triangles into 32-bit ARGB pixels exactly as SDL 2's software
+// renderer does (the same pixels, colours and blending), without what it
+// costs per triangle (a queued command, and for a blended one a surface of
+// its own blitted back): pictures are drawn with it. Each row is filled over
+// the span its edge functions allow, not tested pixel by pixel.
+//
+// The rules, as SDL has them: vertices are cut to whole pixels; a pixel is in
+// when its centre is, ties going by the top-left rule; colours are mixed by
+// the pixel's barycentric weights, rounded down; a blended pixel with alpha
+// a becomes (src * a >> 8) + (dst * (255 - a) >> 8), channel by channel, alpha
+// included (src alpha counted as 255 there), while alpha 0 leaves it and 255
+// replaces it.
+
+#include <cstdint>
+
+namespace eng {
+
+class TriangleRaster {
+public:
+    struct Vertex {
+        int x = 0, y = 0;           ///< whole pixels
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+    };
+
+    /// Draws into `pixels`, `width` x `height`, `pitch` pixels from row to row.
+    TriangleRaster(uint32_t* pixels, int width, int height, int pitch)
+        : pixels_(pixels), width_(width), height_(height), pitch_(pitch) {}
+
+    /// One triangle; `blend` mixes it onto the pixels, otherwise it replaces them.
+    void Fill(const Vertex& v0, const Vertex& v1, const Vertex& v2, bool blend);
+
+private:
+    uint32_t* pixels_;
+    int width_, height_, pitch_;
+};
+
+}  // namespace eng
