@@ -83,9 +83,13 @@ struct SdlRenderer::Native {
     uint64_t frame = 0;
     std::vector<SDL_Vertex> vertices, directVertices;
     std::string key;  // reused between pictures
+    SDL_Texture* backdrop = nullptr;  // the still scenery of the view
+    int backdropW = 0, backdropH = 0;
 
     void DropTextures() {
         pictures.Clear();
+        if (backdrop) SDL_DestroyTexture(backdrop);
+        backdrop = nullptr;
         for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
         texts.clear();
     }
@@ -176,13 +180,14 @@ void SdlRenderer::SetCaching(bool on) {
 
 SdlRenderer::CacheStats SdlRenderer::Cache() const {
     CacheStats s;
-    s.bytes = native_->pictures.Bytes();
+    s.bytes = native_->pictures.Bytes() + (native_->backdrop ? TextureCache::BytesOf(native_->backdropW, native_->backdropH) : 0);
     s.budget = Budget();
     s.pictures = native_->pictures.Count();
     s.made = made_;
     s.ahead = ahead_;
     s.reused = reused_;
     s.rebuilds = rebuilds_;
+    s.stillFrames = stillFrames_;
     s.unit = cacheUnit_;
     return s;
 }
@@ -257,7 +262,7 @@ void SdlRenderer::Draw(World& world, const FrameInfo& info) {
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);  // the letterbox bars
     const PixelRect& v = viewPixels_;
-    if (caching_ && Hidden(v)) {
+    if (caching_ && (Hidden(v) || backdropShown_)) {
         // Opaque scenery covers the whole view: only the bars need clearing.
         const SDL_Rect bars[4] = {{0, 0, w, v.y}, {0, v.y + v.h, w, h - v.y - v.h}, {0, v.y, v.x, v.h},
                                   {v.x + v.w, v.y, w - v.x - v.w, v.h}};
@@ -285,7 +290,9 @@ void SdlRenderer::Draw(World& world, const FrameInfo& info) {
             ++it;
         }
     }
-    native_->pictures.Trim(Budget(), native_->frame);
+    // The backdrop is paid for out of the same budget.
+    const size_t backdrop = native_->backdrop ? TextureCache::BytesOf(native_->backdropW, native_->backdropH) : 0;
+    native_->pictures.Trim(Budget() > backdrop ? Budget() - backdrop : 0, native_->frame);
 }
 
 void SdlRenderer::DrawPrepared(const DrawCommands& cmds, Color bg) {
@@ -309,6 +316,15 @@ void SdlRenderer::Replay(const DrawCommands& cmds, bool plan) {
     size_t from = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
         const DrawCommands::Step& s = steps[i];
+        if (caching_ && !plan && backdropSteps_ > 0 && i == backdropSteps_) {
+            // Still for a second frame: worth keeping.
+            if (!backdropShown_ && backdropStill_) KeepBackdrop();
+        }
+        if (caching_ && !plan && backdropShown_ && i == 0) {
+            const SDL_Rect dst{viewPixels_.x, viewPixels_.y, viewPixels_.w, viewPixels_.h};
+            SDL_SetTextureBlendMode(native_->backdrop, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(r, native_->backdrop, nullptr, &dst);
+        }
         ArtBaker::FillTriangles(r, verts, idx, from, s.indexEnd, native_->software);
         from = s.indexEnd;
         if (s.group == 1 && caching_) {
@@ -449,6 +465,7 @@ void SdlRenderer::DrawArt(const ArtDraw& a, size_t index) {
         DrawArtDirect(a);
         return;
     }
+    if (index < tiled_.size() && tiled_[index] == 2) return;  // the backdrop shows it
     if (index < tiled_.size() && tiled_[index]) {
         SDL_Renderer* r = native_->renderer;
         for (const TileCopy& c : tilePlan_[index]) {
@@ -633,17 +650,85 @@ void SdlRenderer::PlanTiles(const DrawCommands& cmds) {
     const auto& arts = cmds.Arts();
     tilePlan_.resize(arts.size());
     tiled_.assign(arts.size(), 0);
+    placements_.resize(arts.size());
     const int w = Width(), h = Height();
     hiddenWords_ = (w + 63) / 64, hiddenRows_ = h;
     hidden_.assign(static_cast<size_t>(hiddenWords_) * static_cast<size_t>(std::max(0, h)), 0);
+    for (size_t k = 0; k < arts.size(); ++k)
+        if (Place(arts[k], placements_[k]) && placements_[k].tiled) tiled_[k] = 1;
+    PlanBackdrop(cmds);
     // Nearest first: what an opaque tile covers need not be drawn (nor made) behind it.
     for (size_t k = arts.size(); k-- > 0;) {
-        Placement p;
-        if (!Place(arts[k], p) || !p.tiled) continue;
-        tiled_[k] = 1;
+        if (tiled_[k] != 1) continue;
         tilePlan_[k].clear();
-        PlanLayer(arts[k], p, tilePlan_[k]);
+        PlanLayer(arts[k], placements_[k], tilePlan_[k]);
     }
+}
+
+void SdlRenderer::PlanBackdrop(const DrawCommands& cmds) {
+    backdropShown_ = false;
+    backdropSteps_ = 0;
+    if (!native_->software) return;  // reading a GPU's frame back costs more than drawing it
+    // The leading steps that draw nothing but tiled scenery (and set the clip).
+    const std::vector<DrawCommands::Step> steps = cmds.Steps();
+    size_t n = 0;
+    for (; n < steps.size(); ++n) {
+        const DrawCommands::Step& s = steps[n];
+        const bool tiled = s.art >= 0 && tiled_[static_cast<size_t>(s.art)];
+        if (s.indexEnd > 0 || s.text >= 0 || s.group != 0 || (s.art >= 0 && !tiled) || (s.art < 0 && s.clip == -1)) break;
+    }
+    if (n == 0) {
+        lastLook_ = 0;
+        return;
+    }
+    // What the scenery looks like: where every tiled layer lies (those in front
+    // too, as they hide parts of it), at what scale, in what tint.
+    uint64_t look = 1469598103934665603ull;
+    auto mix = [&look](uint64_t x) { look = (look ^ x) * 1099511628211ull; };
+    mix(static_cast<uint64_t>(viewPixels_.x) | static_cast<uint64_t>(viewPixels_.y) << 16 |
+        static_cast<uint64_t>(viewPixels_.w) << 32 | static_cast<uint64_t>(viewPixels_.h) << 48);
+    const auto& arts = cmds.Arts();
+    for (size_t k = 0; k < arts.size(); ++k) {
+        if (!tiled_[k]) continue;
+        const ArtDraw& a = arts[k];
+        const Placement& p = placements_[k];
+        mix(std::hash<std::string>{}(p.key));
+        mix(static_cast<uint64_t>(static_cast<uint32_t>(std::lround(a.origin.x))) |
+            static_cast<uint64_t>(static_cast<uint32_t>(std::lround(a.origin.y))) << 32);
+        uint32_t rx = 0, ry = 0;
+        std::memcpy(&rx, &p.ratio.x, 4);
+        std::memcpy(&ry, &p.ratio.y, 4);
+        mix(static_cast<uint64_t>(rx) | static_cast<uint64_t>(ry) << 32);
+        mix(static_cast<uint64_t>(Byte(a.tint.r)) | static_cast<uint64_t>(Byte(a.tint.g)) << 8 |
+            static_cast<uint64_t>(Byte(a.tint.b)) << 16 | static_cast<uint64_t>(Byte(a.tint.a)) << 24 |
+            static_cast<uint64_t>(k) << 32);
+    }
+    backdropSteps_ = n;
+    backdropShown_ = native_->backdrop && look == backdropLook_;
+    backdropStill_ = look == lastLook_;
+    lastLook_ = look;
+    if (!backdropShown_) return;
+    ++stillFrames_;
+    for (size_t k = 0; k < n; ++k)
+        if (steps[k].art >= 0) tiled_[static_cast<size_t>(steps[k].art)] = 2;
+}
+
+void SdlRenderer::KeepBackdrop() {
+    const PixelRect& v = viewPixels_;
+    if (!native_->backdrop || native_->backdropW != v.w || native_->backdropH != v.h) {
+        if (native_->backdrop) SDL_DestroyTexture(native_->backdrop);
+        native_->backdrop = SDL_CreateTexture(native_->renderer, native_->outputFormat, SDL_TEXTUREACCESS_STREAMING, v.w, v.h);
+        native_->backdropW = v.w, native_->backdropH = v.h;
+        if (!native_->backdrop) return;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(native_->backdrop, nullptr, &pixels, &pitch) != 0) return;
+    SDL_RenderFlush(native_->renderer);
+    const SDL_Rect rect{v.x, v.y, v.w, v.h};
+    const bool ok = SDL_RenderReadPixels(native_->renderer, &rect, native_->outputFormat, pixels, pitch) == 0;
+    SDL_UnlockTexture(native_->backdrop);
+    if (ok) backdropLook_ = lastLook_;
 }
 
 void SdlRenderer::PlanLayer(const ArtDraw& a, const Placement& p, std::vector<TileCopy>& out) {
@@ -685,9 +770,9 @@ void SdlRenderer::PlanLayer(const ArtDraw& a, const Placement& p, std::vector<Ti
             if (whole.w <= 0 || whole.h <= 0 || Hidden(whole)) continue;
             const TextureCache::Item* item = Tile(a, p, i, j, true);
             if (!item->texture) continue;
-            // Per row of cells, runs of cells to copy: an empty cell cuts a run; a
-            // hidden one or one off screen may join it (what it leaves is covered
-            // later or clipped); one with see-through pixels makes the run blend.
+            // Per row of cells, runs of cells to copy: an empty cell cuts a run, and
+            // so does a change between opaque and see-through; a hidden one or one
+            // off screen may join a run (what it leaves is covered later or clipped).
             size_t firstOfRows = out.size();
             last.clear();
             for (int cy = 0; cy < N; ++cy) {
@@ -708,9 +793,11 @@ void SdlRenderer::PlanLayer(const ArtDraw& a, const Placement& p, std::vector<Ti
                         continue;
                     }
                     if (!seen || Hidden(cell)) continue;  // may join a run
-                    if (start < 0) start = cx;
+                    // Opaque cells are copied, see-through ones blended (several times dearer): apart.
+                    const bool partial = !(item->opaqueCells & bit);
+                    if (start >= 0 && partial != blend) close();
+                    if (start < 0) start = cx, blend = partial;
                     end = cx;
-                    blend = blend || !(item->opaqueCells & bit);
                 }
                 close();
                 if (!runs.empty() && runs == last) {

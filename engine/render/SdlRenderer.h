@@ -11,6 +11,9 @@
 // made at the view's pixels per world unit; when that changes (a zoom, a
 // window resize) they are drawn stretched until it settles, then made again.
 // The least recently drawn go first when the kept bytes pass the budget.
+// With the software renderer, scenery that stands still (the same tiles in
+// the same places two frames running) is kept as one picture of the view,
+// the backdrop, and copied whole until something in it moves.
 
 #include <cstdint>
 #include <memory>
@@ -34,13 +37,14 @@ public:
 
     /// What the kept pictures cost and how often they served.
     struct CacheStats {
-        size_t bytes = 0;     ///< kept now
+        size_t bytes = 0;     ///< kept now (the backdrop included)
         size_t budget = 0;    ///< most kept between frames
         size_t pictures = 0;  ///< kept now
         uint64_t made = 0;    ///< pictures drawn so far (the first time and after being given back)
         uint64_t ahead = 0;   ///< of them, made before they showed (poses and tiles to come)
         uint64_t reused = 0;  ///< times a kept picture was copied instead
         uint64_t rebuilds = 0;  ///< times every picture was thrown away for a new pixels-per-unit
+        uint64_t stillFrames = 0;  ///< frames whose scenery came whole from the backdrop
         float unit = 0;       ///< pixels per world unit the stage's pictures are made at
     };
 
@@ -111,6 +115,11 @@ private:
     /// Scenery nearest first: which parts of which tiles show past the opaque ones in front.
     void PlanTiles(const DrawCommands& cmds);
     void PlanLayer(const ArtDraw& a, const Placement& p, std::vector<TileCopy>& out);
+    /// Finds the scenery that leads the frame and whether the backdrop shows it
+    /// (its tiles are then not planned).
+    void PlanBackdrop(const DrawCommands& cmds);
+    /// Keeps the view as drawn so far as the backdrop.
+    void KeepBackdrop();
     TextureCache::Item* Tile(const ArtDraw& a, const Placement& p, int i, int j, bool drawn);
     void DrawGroup(const DrawCommands& cmds, size_t from, size_t to);
     /// A picture of `cmds` over `area` (output pixels), ready to keep.
@@ -139,10 +148,16 @@ private:
     uint64_t unitFrame_ = 0;
     int prefetchLeft_ = 0;  // tiles beyond the view that may still be made this frame
     std::vector<std::vector<TileCopy>> tilePlan_;  // per art draw of the frame
-    std::vector<char> tiled_;                      // per art draw: planned as tiles
+    std::vector<Placement> placements_;            // and where it goes
+    std::vector<char> tiled_;                      // per art draw: planned as tiles (2: in the backdrop)
+    // The scenery drawn first, before anything else: its look and whether the backdrop holds it.
+    uint64_t backdropLook_ = 0, lastLook_ = 0;
+    size_t backdropSteps_ = 0;                     // steps of the frame the scenery takes
+    bool backdropShown_ = false;                   // this frame copies the backdrop
+    bool backdropStill_ = false;                   // the scenery looks as it did last frame
     std::vector<uint64_t> hidden_;                 // a bit per output pixel
     int hiddenWords_ = 0, hiddenRows_ = 0;
-    uint64_t made_ = 0, ahead_ = 0, reused_ = 0, rebuilds_ = 0;
+    uint64_t made_ = 0, ahead_ = 0, reused_ = 0, rebuilds_ = 0, stillFrames_ = 0;
     size_t lastTriangles_ = 0;
 };
 

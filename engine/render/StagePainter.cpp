@@ -82,7 +82,9 @@ void StagePainter::Paint(World& world, const Camera& camera, const UiRect& view,
         const float sx = d.scale.x * (d.flipX ? -1.0f : 1.0f);
         st.origin = toView.Apply({d.position.x, d.position.y});
         st.scale = {ppu * sx, -ppu * d.scale.y};
-        st.rotation = -d.rotation;  // the screen's y points down: anticlockwise in the world stays so
+        // The screen's y points down: anticlockwise in the world stays so. A whole turn is none.
+        st.rotation = std::remainder(-d.rotation, 360.0f);
+        if (std::fabs(st.rotation) < 0.01f) st.rotation = 0;
         st.unit = ppu;
         st.tint = d.color;
         st.tint.a *= std::clamp(d.fade, 0.0f, 1.0f);

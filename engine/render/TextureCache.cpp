@@ -17,6 +17,7 @@ TextureCache::Item* TextureCache::Use(const std::string& key, uint64_t frame) {
 
 TextureCache::Item& TextureCache::Put(const std::string& key, Item item) {
     if (auto it = index_.find(key); it != index_.end()) Erase(it->second);
+    item.id = nextId_++;
     order_.emplace_front(key, item);
     index_[key] = order_.begin();
     bytes_ += item.bytes;

@@ -24,6 +24,7 @@ public:
         uint64_t emptyCells = 0;         ///< cells with nothing in them
         size_t bytes = 0;                ///< what it costs to keep
         uint64_t drawnAt = 0;            ///< the frame it was last drawn in
+        uint64_t id = 0;                 ///< set by Put: never the same for two pictures
     };
 
     TextureCache() = default;
@@ -56,6 +57,7 @@ private:
     Order order_;
     std::unordered_map<std::string, Order::iterator> index_;
     size_t bytes_ = 0;
+    uint64_t nextId_ = 1;
 };
 
 }  // namespace eng

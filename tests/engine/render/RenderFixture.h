@@ -31,7 +31,8 @@ namespace rendertest {
 
 // A waving figure with a hat to wear, a glow that grows and fades over its
 // life, and two long layers of scenery: a sky, and a street in front of it
-// that covers the whole view (opaque, with see-through stripes and a sign).
+// that covers the whole view (opaque, with see-through stripes and a sign),
+// an awning to see through and a rail that hides what lies behind it.
 inline const char* kArt = R"({ "images": {
   "Man": { "rig": {
     "bones": [
@@ -55,7 +56,8 @@ inline const char* kArt = R"({ "images": {
       "shapes": [ { "type": "rect", "min": [0, 0], "max": [1, 0.25], "fill": "#f0f0e0", "alpha": 0.6 } ] },
     { "type": "rect", "min": [-3, 1], "max": [3, 2.5], "fill": "#1e2a44", "radius": 0.3 },
     { "type": "text", "text": "MAIN ST", "at": [0, 1.75], "height": 1, "color": "#ffd24a" } ] },
-  "Awning": { "shapes": [ { "type": "rect", "min": [-40, 2], "max": [40, 3], "fill": "#d84040", "alpha": 0.7 } ] }
+  "Awning": { "shapes": [ { "type": "rect", "min": [-40, 2], "max": [40, 3], "fill": "#d84040", "alpha": 0.7 } ] },
+  "Rail": { "shapes": [ { "type": "rect", "min": [-40, -4.6], "max": [40, -3.4], "fill": "#806040" } ] }
 } })";
 
 // Waving loops over one second; standing holds.
@@ -173,13 +175,18 @@ public:
         return f;
     }
     /// Drawn from pictures and tessellated, compared; caching is on again after.
-    /// `kept` (if given) receives the frame copied from pictures.
+    /// Pictures are made in the first frame, copied in the second; still
+    /// scenery is kept whole after it and copied so in the fourth: the worse
+    /// of those two is told, and `kept` (if given) receives the last.
     Difference CachedAgainstFresh(bool withUi = false, Frame* kept = nullptr) {
         const Frame fresh = Draw(false, withUi);
-        Draw(true, withUi);  // the pictures are made
-        const Frame copied = Draw(true, withUi);  // and copied
-        if (kept) *kept = copied;
-        return Compare(copied, fresh);
+        Draw(true, withUi);
+        const Frame copied = Draw(true, withUi);
+        Draw(true, withUi);
+        const Frame backdrop = Draw(true, withUi);
+        if (kept) *kept = backdrop;
+        const Difference a = Compare(copied, fresh), b = Compare(backdrop, fresh);
+        return a.share >= b.share ? a : b;
     }
 };
 

@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(SdlRendererCache, CachedLook, ::testing::ValuesIn(kLook
 TEST_P(CachedChange, ShowsTheChangeNotTheKeptPicture) {
     const ChangeCase& c = GetParam();
     c.build(*this);
-    const Frame before = Draw(true, c.ui);
+    Frame before;
+    for (int i = 0; i < 4; ++i) before = Draw(true, c.ui);  // still scenery is copied whole by now
     c.change(*this);
     const Frame after = Draw(true, c.ui);
     EXPECT_TRUE(DiffersIn(before, after, c.x0, c.y0, c.x1, c.y1)) << "the change did not show";
@@ -175,6 +176,32 @@ TEST_F(SdlRendererCache, UnchangedPicturesAreCopiedNotMadeAgain) {
     const auto later = renderer->Cache();
     EXPECT_EQ(later.made, first.made);
     EXPECT_GT(later.reused, first.reused);
+}
+
+TEST_F(SdlRendererCache, StillSceneryIsCopiedWholeUntilItMoves) {
+    Put("Sky", {0, 0, 10});
+    Put("Street", {0, 0, 5});
+    Man({0, -1, 0});
+    camera->transform().SetPosition({8 / 36.0f, 0, -10});  // the view's edges fall inside cells
+    for (int i = 0; i < 4; ++i) Draw();
+    const uint64_t still = renderer->Cache().stillFrames;
+    EXPECT_GE(still, 1u) << "the scenery stood still, yet was drawn tile by tile";
+    camera->transform().SetPosition({9 / 36.0f, 0, -10});  // one pixel on: the same cells show, elsewhere
+    const Frame moved = Draw();
+    EXPECT_EQ(renderer->Cache().stillFrames, still) << "the scenery moved, yet the kept view was copied";
+    EXPECT_LT(Compare(moved, Draw(false)).share, 0.0005);
+}
+
+TEST_F(SdlRendererCache, SceneryInFrontMovingRedrawsWhatItUncovers) {
+    // The rail stands in front of the man, so it is not part of the kept view;
+    // but it hides part of the street, which the kept view then leaves undrawn.
+    Put("Street", {0, 0, 5});
+    Man({0, -1, 0});
+    eng::Sprite* rail = Put("Rail", {0, 0, -1});
+    for (int i = 0; i < 4; ++i) Draw();
+    rail->entity().transform().SetPosition({0, 20 / 36.0f, -1});  // twenty pixels up
+    const Frame moved = Draw();
+    EXPECT_LT(Compare(moved, Draw(false)).share, 0.0005);
 }
 
 TEST_F(SdlRendererCache, ComingPoseFramesAreMadeBeforeTheyShow) {
