@@ -35,10 +35,11 @@ float StepScale(int step) { return std::exp2(static_cast<float>(step) / kStepsPe
 
 // Beyond this a picture is not worth keeping (a screen-filling flash): it is drawn as triangles.
 constexpr size_t kMaxPicturePixels = 1600 * 1000;
-// A texts not drawn for this many frames gives its texture back.
+// A text not drawn for this many frames gives its texture back.
 constexpr uint64_t kTextFrames = 120;
-constexpr size_t kMinBudget = 16u << 20;
+// The default budget of kept pictures: this many screens' worth, and at least this much.
 constexpr size_t kScreensOfBudget = 4;
+constexpr size_t kMinBudget = 16u << 20;
 // Pictures of the coming frames of poses and effects made ahead each frame.
 constexpr int kAheadPerFrame = 2;
 
@@ -657,17 +658,23 @@ void SdlRenderer::PlanTiles(const DrawCommands& cmds) {
     for (size_t k = 0; k < arts.size(); ++k)
         if (Place(arts[k], placements_[k]) && placements_[k].tiled) tiled_[k] = 1;
     PlanBackdrop(cmds);
+    if (backdropShown_) {
+        // Its tiles are not drawn while it shows; they are kept fresh for when the scenery moves again.
+        for (const std::string& key : backdropKeys_) native_->pictures.Use(key, native_->frame);
+    }
+    frameKeys_.clear();
     // Nearest first: what an opaque tile covers need not be drawn (nor made) behind it.
     for (size_t k = arts.size(); k-- > 0;) {
         if (tiled_[k] != 1) continue;
         tilePlan_[k].clear();
-        PlanLayer(arts[k], placements_[k], tilePlan_[k]);
+        PlanLayer(arts[k], placements_[k], tilePlan_[k], k < inBackdrop_.size() && inBackdrop_[k] ? &frameKeys_ : nullptr);
     }
 }
 
 void SdlRenderer::PlanBackdrop(const DrawCommands& cmds) {
     backdropShown_ = false;
     backdropSteps_ = 0;
+    inBackdrop_.assign(cmds.Arts().size(), 0);
     if (!native_->software) return;  // reading a GPU's frame back costs more than drawing it
     // The leading steps that draw nothing but tiled scenery (and set the clip).
     const std::vector<DrawCommands::Step> steps = cmds.Steps();
@@ -704,6 +711,8 @@ void SdlRenderer::PlanBackdrop(const DrawCommands& cmds) {
             static_cast<uint64_t>(k) << 32);
     }
     backdropSteps_ = n;
+    for (size_t k = 0; k < n; ++k)
+        if (steps[k].art >= 0) inBackdrop_[static_cast<size_t>(steps[k].art)] = 1;
     backdropShown_ = native_->backdrop && look == backdropLook_;
     backdropStill_ = look == lastLook_;
     lastLook_ = look;
@@ -728,10 +737,13 @@ void SdlRenderer::KeepBackdrop() {
     const SDL_Rect rect{v.x, v.y, v.w, v.h};
     const bool ok = SDL_RenderReadPixels(native_->renderer, &rect, native_->outputFormat, pixels, pitch) == 0;
     SDL_UnlockTexture(native_->backdrop);
-    if (ok) backdropLook_ = lastLook_;
+    if (!ok) return;
+    backdropLook_ = lastLook_;
+    backdropKeys_.swap(frameKeys_);
 }
 
-void SdlRenderer::PlanLayer(const ArtDraw& a, const Placement& p, std::vector<TileCopy>& out) {
+void SdlRenderer::PlanLayer(const ArtDraw& a, const Placement& p, std::vector<TileCopy>& out,
+                            std::vector<std::string>* keys) {
     constexpr int C = ArtBaker::kCell, N = kTile / ArtBaker::kCell, W = ArtBaker::kCellsAcross;
     static_assert(C * N == kTile && N <= W, "a tile tells its coverage for every cell");
     // All tiles hang from one whole pixel, so they meet without seams.
@@ -769,6 +781,10 @@ void SdlRenderer::PlanLayer(const ArtDraw& a, const Placement& p, std::vector<Ti
             const PixelRect whole = onScreen(tx, ty, tx + kTile, ty + kTile);
             if (whole.w <= 0 || whole.h <= 0 || Hidden(whole)) continue;
             const TextureCache::Item* item = Tile(a, p, i, j, true);
+            if (keys) {
+                keys->push_back(p.key);
+                KeyWriter{keys->back()}('t')(i)(j);
+            }
             if (!item->texture) continue;
             // Per row of cells, runs of cells to copy: an empty cell cuts a run, and
             // so does a change between opaque and see-through; a hidden one or one

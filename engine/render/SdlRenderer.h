@@ -5,15 +5,17 @@
 // rasteriser, which needs no display: headless screenshots use that.
 //
 // Art is drawn once into pictures and copied from then on: a sprite's art
-// per pose frame, effect frame, dressing, mirroring and scale step; long
-// scenery in tiles, made as they come into view (and one ring beyond it,
-// a tile a frame); each widget's body while it stays the same. Pictures are
-// made at the view's pixels per world unit; when that changes (a zoom, a
-// window resize) they are drawn stretched until it settles, then made again.
-// The least recently drawn go first when the kept bytes pass the budget.
-// With the software renderer, scenery that stands still (the same tiles in
-// the same places two frames running) is kept as one picture of the view,
-// the backdrop, and copied whole until something in it moves.
+// per pose frame, effect frame, dressing, mirroring and scale step (the
+// coming frames a few a frame ahead of time); long still scenery in tiles,
+// made as they come into view, the ones beside it a tile a frame ahead, and
+// copied nearest layer first cell by cell, so nothing hidden behind opaque
+// scenery is drawn or even made; each widget's body while it stays the same.
+// Pictures are made at the view's pixels per world unit; when that changes
+// (a zoom, a window resize) they are drawn stretched until it settles, then
+// made again. The least recently drawn go first when the kept bytes pass the
+// budget. With the software renderer, scenery that stands still (every
+// layer where it was last frame) is kept as one picture of the view, the
+// backdrop, and copied whole until a layer moves.
 
 #include <cstdint>
 #include <memory>
@@ -74,7 +76,7 @@ public:
     /// Keep pictures between frames (the default), or tessellate everything every frame.
     void SetCaching(bool on);
     /// Most bytes of pictures kept between frames; 0 (the default) follows the
-    /// output size: eight screens' worth, at least 24 MB.
+    /// output size: four screens' worth, at least 16 MB.
     void SetCacheBudget(size_t bytes) { budget_ = bytes; }
     CacheStats Cache() const;
     /// Gives a new size to an off-screen renderer (what a window resize is to a
@@ -114,7 +116,9 @@ private:
     void DrawAhead(const DrawCommands& cmds);
     /// Scenery nearest first: which parts of which tiles show past the opaque ones in front.
     void PlanTiles(const DrawCommands& cmds);
-    void PlanLayer(const ArtDraw& a, const Placement& p, std::vector<TileCopy>& out);
+    /// `keys`, if given, receives the keys of the tiles it draws.
+    void PlanLayer(const ArtDraw& a, const Placement& p, std::vector<TileCopy>& out,
+                   std::vector<std::string>* keys = nullptr);
     /// Finds the scenery that leads the frame and whether the backdrop shows it
     /// (its tiles are then not planned).
     void PlanBackdrop(const DrawCommands& cmds);
@@ -155,6 +159,8 @@ private:
     size_t backdropSteps_ = 0;                     // steps of the frame the scenery takes
     bool backdropShown_ = false;                   // this frame copies the backdrop
     bool backdropStill_ = false;                   // the scenery looks as it did last frame
+    std::vector<char> inBackdrop_;                 // per art draw: part of that scenery
+    std::vector<std::string> frameKeys_, backdropKeys_;  // its tiles this frame, and the backdrop's
     std::vector<uint64_t> hidden_;                 // a bit per output pixel
     int hiddenWords_ = 0, hiddenRows_ = 0;
     uint64_t made_ = 0, ahead_ = 0, reused_ = 0, rebuilds_ = 0, stillFrames_ = 0;

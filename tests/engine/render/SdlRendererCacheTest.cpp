@@ -192,6 +192,24 @@ TEST_F(SdlRendererCache, StillSceneryIsCopiedWholeUntilItMoves) {
     EXPECT_LT(Compare(moved, Draw(false)).share, 0.0005);
 }
 
+TEST_F(SdlRendererCache, StillSceneryKeepsItsTilesWhileOthersComeAndGo) {
+    renderer->SetCacheBudget(2u << 20);
+    Put("Sky", {0, 0, 10});
+    Put("Street", {0, 0, 5});
+    camera->transform().SetPosition({8 / 36.0f, 0, -10});
+    for (int i = 0; i < 4; ++i) Draw();
+    // Bursting glows, a new picture every frame, outgrow the budget many times over.
+    for (int frame = 0; frame < 120; ++frame) {
+        if (frame % 4 == 0) Put("Glow", {-6.0f + static_cast<float>(frame % 12), 0, 0});
+        Step(1);
+        renderer->Draw(world, {});
+    }
+    const uint64_t made = renderer->Cache().made;
+    camera->transform().SetPosition({9 / 36.0f, 0, -10});
+    Draw();
+    EXPECT_LE(renderer->Cache().made - made, 4u) << "the street's tiles went while the kept view showed";
+}
+
 TEST_F(SdlRendererCache, SceneryInFrontMovingRedrawsWhatItUncovers) {
     // The rail stands in front of the man, so it is not part of the kept view;
     // but it hides part of the street, which the kept view then leaves undrawn.
