@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -62,6 +64,30 @@ PixelRect Cover(const ArtBounds& b) {
     const int x0 = static_cast<int>(std::floor(b.min.x)) - 1, y0 = static_cast<int>(std::floor(b.min.y)) - 1;
     const int x1 = static_cast<int>(std::ceil(b.max.x)) + 1, y1 = static_cast<int>(std::ceil(b.max.y)) + 1;
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Whether the machine has a graphics device to accelerate with (Linux tells by
+// its DRM nodes; elsewhere one is taken to be there).
+bool HasGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec);
+#else
+    return true;
+#endif
+}
+
+// Whether an "accelerated" renderer is OpenGL drawn by the CPU (Mesa's llvmpipe, softpipe, swrast).
+bool OnCpuRasteriser(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(0x1F01) : nullptr;  // GL_RENDERER
+    if (!name) return false;
+    const std::string s(reinterpret_cast<const char*>(name));
+    return s.find("llvmpipe") != std::string::npos || s.find("softpipe") != std::string::npos ||
+           s.find("Software Rasterizer") != std::string::npos;
 }
 
 }  // namespace
@@ -127,7 +153,16 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(uint32_t windowId, bool soft
         return nullptr;
     }
     const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    // Without a graphics device OpenGL can only be Mesa's CPU rasteriser: slower
+    // than drawing kept pictures ourselves, and some 90 MB heavier. A renderer
+    // asked for by name (SDL_RENDER_DRIVER) is left alone.
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (!software && !chosen && !HasGraphicsDevice()) software = true;
     if (!software) n->renderer = SDL_CreateRenderer(n->window, -1, SDL_RENDERER_ACCELERATED | sync);
+    if (n->renderer && !chosen && OnCpuRasteriser(n->renderer)) {
+        SDL_DestroyRenderer(n->renderer);
+        n->renderer = nullptr;
+    }
     if (!n->renderer) {
         // Left to itself SDL shows a software frame through an OpenGL texture,
         // which loads the whole GL driver (some 90 MB under Mesa) to copy pixels.
