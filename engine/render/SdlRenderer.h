@@ -58,7 +58,9 @@ public:
     /// An off-screen `width` x `height` software renderer; nullptr (and `error`) when SDL fails.
     static std::unique_ptr<SdlRenderer> Offscreen(int width, int height, const ArtLibrary& art, std::string& error);
     /// A renderer for the SDL window with id `windowId`: accelerated unless
-    /// `software`, falling back to software when that fails.
+    /// `software`, falling back to software when that fails, or when OpenGL
+    /// would be drawn by the CPU (Mesa's llvmpipe: no graphics device, Xvfb)
+    /// and SDL_RENDER_DRIVER does not ask for it.
     static std::unique_ptr<SdlRenderer> ForWindow(uint32_t windowId, bool software, bool vsync,
                                                   const ArtLibrary& art, std::string& error);
     ~SdlRenderer() override;
