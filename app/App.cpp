@@ -53,6 +53,7 @@ void App::Init() {
     world_ = std::make_unique<eng::World>(options_.seed);
     ui_ = std::make_unique<eng::UiSystem>(*world_);
     world_->Bridge().SetHost(MakeAdHost(options_));
+    if (auto* sim = dynamic_cast<eng::AdSimulator*>(world_->Bridge().GetHost())) adOverlay_.emplace(*sim);
 
     const fs::path data = DataFolder(options_);
     std::error_code ec;
@@ -102,8 +103,12 @@ bool App::Step(double dt) {
     if (world_->Inputs().GetKeyDown(eng::Key::M)) audio_.ToggleMute();
     FeedScriptEvents();
     for (auto& m : world_->Bridge().TakeMessages()) world_->SendMessage(m.entity, m.operation);
-    world_->Frame(dt);
-    if (warp_ && warp_->Apply()) warp_.reset();
+    // Behind a full-screen advert the game stands still, as a phone pauses
+    // the app; nothing in it can ask for another advert meanwhile.
+    if (!world_->Bridge().HostCoversGame()) {
+        world_->Frame(dt);
+        if (warp_ && warp_->Apply()) warp_.reset();
+    }
     world_->Bridge().Update(static_cast<float>(dt));
     audio_.Update(static_cast<float>(dt));
     ++framesRun_;
@@ -118,14 +123,20 @@ void App::FeedScriptEvents() {
     }
     for (const std::string& name : f.clicks) {
         try {
+            if (adOverlay_ && adOverlay_->Click(name)) continue;
+            if (world_->Bridge().HostCoversGame()) throw ClickError("'" + name + "' is under the advert on show");
             ui_->Click(name);
         } catch (const eng::UiClickError& e) {
-            const std::string where = script_ ? (*options_.inputFile + ":" + std::to_string(script_->CurrentLine()) +
-                                                 ", frame " + std::to_string(framesRun_ + 1))
-                                              : std::string("frame ") + std::to_string(framesRun_ + 1);
-            throw RunError(where + ": " + e.what());
+            throw ClickError(e.what());
         }
     }
+}
+
+RunError App::ClickError(const std::string& what) const {
+    const std::string where = script_ ? (*options_.inputFile + ":" + std::to_string(script_->CurrentLine()) +
+                                         ", frame " + std::to_string(framesRun_ + 1))
+                                      : std::string("frame ") + std::to_string(framesRun_ + 1);
+    return RunError(where + ": " + what);
 }
 
 void App::Shutdown() {

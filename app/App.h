@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/AdOverlay.h"
 #include "app/GameContent.h"
 #include "app/Options.h"
 #include "engine/audio/Audio.h"
@@ -41,9 +42,13 @@ public:
     eng::UiSystem& Ui() { return *ui_; }
     /// The --input script, or null.
     eng::ScriptedInput* Script() { return script_ ? &*script_ : nullptr; }
+    /// The advert simulator's overlay (--ads simulate), or null.
+    AdOverlay* Adverts() { return adOverlay_ ? &*adOverlay_ : nullptr; }
 
 private:
     void FeedScriptEvents();
+    /// A script's click at the current line and frame that cannot be carried out.
+    RunError ClickError(const std::string& what) const;
     void WriteReport() const;
 
     Options options_;
@@ -52,6 +57,7 @@ private:
     std::unique_ptr<eng::World> world_;
     std::unique_ptr<eng::UiSystem> ui_;
     std::optional<eng::ScriptedInput> script_;
+    std::optional<AdOverlay> adOverlay_;
     std::optional<AutoPlayer> bot_;   ///< --autoplay
     std::optional<PlayerWarp> warp_;  ///< --warp, until the player has been placed
     int framesRun_ = 0;

@@ -19,6 +19,7 @@ double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::durati
 int RunHeadless(App& app, const Options& options) {
     const ScreenshotPlan plan(options.screenshots);
     std::unique_ptr<eng::SdlRenderer> renderer;
+    eng::ScreenOverlay overlay;
     auto draw = [&]() -> eng::SdlRenderer& {
         if (!renderer) {
             std::string error;
@@ -27,6 +28,12 @@ int RunHeadless(App& app, const Options& options) {
         }
         eng::FrameInfo info;
         info.ui = &app.Ui();
+        if (AdOverlay* ads = app.Adverts()) {
+            overlay.mesh.Clear();
+            overlay.labels.clear();
+            ads->Build(overlay, renderer->Width(), renderer->Height(), std::nullopt);
+            info.overlay = &overlay;
+        }
         renderer->Draw(app.World(), info);
         return *renderer;
     };

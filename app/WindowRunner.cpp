@@ -18,6 +18,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiViewport.h"
 
 namespace {
 
@@ -70,16 +71,30 @@ private:
     }
 
     void Click(const std::string& name) {
+        AdOverlay* ads = app_.Adverts();
+        if (const auto rect = AdOverlay::ButtonRect(name)) {
+            if (!ads || !ads->Covering()) Fail(eng::UiClickError(name, 0).what());
+            const eng::UiViewport vp = eng::UiViewport::Letterbox(window_.Width(), window_.Height());
+            PushClick(vp.ToWindow(rect->Center()));
+            return;
+        }
+        if (ads && ads->Covering()) Fail("'" + name + "' is under the advert on show");
         const eng::Selectable* target = nullptr;
         int count = 0;
         for (eng::Selectable* s : app_.Ui().ActiveSelectables())
             if (s->entity().Name() == name && (!target || &target->entity() != &s->entity())) target = s, ++count;
-        if (count != 1)
-            throw RunError(script_.FileName() + ":" + std::to_string(script_.CurrentLine()) + ": " +
-                           eng::UiClickError(name, count).what());
+        if (count != 1) Fail(eng::UiClickError(name, count).what());
         const auto* rt = target->entity().Get<eng::RectTransform>();
         if (!rt) throw RunError("button '" + name + "' has no rect to click");
-        const eng::Vec2 c = rt->ScreenRect(window_.Width(), window_.Height()).Center();
+        PushClick(rt->ScreenRect(window_.Width(), window_.Height()).Center());
+    }
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw RunError(script_.FileName() + ":" + std::to_string(script_.CurrentLine()) + ": " + what);
+    }
+
+    // A left click at `c`, window units.
+    static void PushClick(eng::Vec2 c) {
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             SDL_Event e{};
             e.type = type;
@@ -144,6 +159,10 @@ int RunWindow(App& app, const Options& options) {
             const float ky = static_cast<float>(h) / static_cast<float>(std::max(1, window->Height()));
             info.pointer = eng::Vec2{hover->x * kx, hover->y * ky};
         }
+        if (AdOverlay* ads = app.Adverts()) {
+            ads->Build(overlay, w, h, info.pointer);
+            if (ads->Covering()) info.pointer.reset();  // no game button lights up under the panel
+        }
         renderer.Draw(app.World(), info);
     };
     auto save = [&](const std::vector<std::string>& files) {
@@ -159,6 +178,7 @@ int RunWindow(App& app, const Options& options) {
         if (player) player->Feed();
         window->PumpEvents([&](const eng::PlatformEvent& e) {
             const int w = window->Width(), h = window->Height();
+            if (AdOverlay* ads = app.Adverts(); ads && ads->Handle(e, w, h)) return;
             if (touch.Handle(e, w, h)) return;
             if (keyboard.Handle(e)) return;
             if (gamepad.Handle(e)) return;

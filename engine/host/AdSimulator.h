@@ -27,6 +27,8 @@ public:
     void Call(const std::string& method) override;
     /// Counts the overlay and the banner down; a finished countdown reports the advert watched.
     void Update(float realDt) override;
+    /// While a rewarded advert is on show.
+    bool CoversGame() const override { return Showing(); }
 
     /// Every method called so far, in call order.
     const std::vector<std::string>& Calls() const { return calls_; }
@@ -37,6 +39,8 @@ public:
     const std::string& ShowingMethod() const { return showing_; }
     /// Real seconds until it counts as watched; 0 when none is on show.
     float SecondsLeft() const { return secondsLeft_; }
+    /// The countdown a rewarded advert starts with, real seconds.
+    float RewardedSeconds() const { return config_.rewardedSeconds; }
     /// Watched to the end now: reported at once. Nothing when none is on show.
     void Watch();
     /// Closed without the reward. Nothing when none is on show.

@@ -20,6 +20,9 @@ public:
     virtual void Call(const std::string& method) = 0;
     // Once per frame on the main thread; realDt in seconds of real time.
     virtual void Update(float /*realDt*/) {}
+    // True while the host shows something full-screen (a rewarded advert):
+    // the game does not advance behind it, as a phone pauses the app.
+    virtual bool CoversGame() const { return false; }
 
 protected:
     // The bridge this host is attached to; null while detached.

@@ -25,6 +25,8 @@ public:
     // host, calls go nowhere.
     void SetHost(std::unique_ptr<Host> host);
     Host* GetHost() const { return host_.get(); }
+    // True while the host covers the game (Host::CoversGame); false without a host.
+    bool HostCoversGame() const { return host_ && host_->CoversGame(); }
 
     // Calls a host method. Whatever the host throws is swallowed: an advert
     // that fails must never stop the game.

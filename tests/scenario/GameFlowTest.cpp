@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -125,4 +126,26 @@ TEST_F(GameFlow, AdvertModes) {
     EXPECT_EQ(simulated["store"]["MaxHealth"], 200);
     auto watched = Play(script + "200\n", "--ads simulate");
     EXPECT_EQ(watched["store"]["MaxHealth"], 400);
+    // The game stood still behind the advert for its 3 s of countdown.
+    auto instant = Play(script + "200\n", "--ads instant");
+    EXPECT_NEAR(instant["gameTime"].get<double>() - watched["gameTime"].get<double>(), 3.0, 2.5 / 60);
+
+    auto pressed = Play(script + "1 click=AdvertWatch\n5\n", "--ads simulate");
+    EXPECT_EQ(pressed["store"]["MaxHealth"], 400);
+    auto skipped = Play(script + "1 click=AdvertSkip\n200\n", "--ads simulate");
+    EXPECT_EQ(skipped["store"]["MaxHealth"], 200);
+}
+
+TEST_F(GameFlow, NothingUnderASimulatedAdvertCanBeClicked) {
+    const fs::path input = dir / "under.txt";
+    std::ofstream(input) << kToTheFight << kBuyHealth << "1 click=CloseCheatButton\n";
+    const fs::path err = dir / "err.txt";
+    const std::string cmd = std::string(BRAWL_EXE) + " --headless --ads simulate --data '" + (dir / "data").string() +
+                            "' --input '" + input.string() + "' 2>'" + err.string() + "'";
+    const int rc = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2);
+    std::stringstream said;
+    said << std::ifstream(err).rdbuf();
+    EXPECT_NE(said.str().find("under.txt:7"), std::string::npos) << said.str();
+    EXPECT_NE(said.str().find("'CloseCheatButton' is under the advert on show"), std::string::npos) << said.str();
 }

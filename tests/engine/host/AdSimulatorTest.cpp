@@ -88,3 +88,20 @@ TEST_F(AdSimulatorTest, OtherAdvertsShowABriefBannerAndReportNothing) {
     EXPECT_TRUE(bridge.TakeMessages().empty());
     EXPECT_EQ(sim->Calls(), (std::vector<std::string>{"PauseAD"}));
 }
+
+TEST_F(AdSimulatorTest, OnlyARewardedAdvertOnShowCoversTheGame) {
+    EXPECT_FALSE(bridge.HostCoversGame());
+    bridge.CallHost("PauseAD");  // a banner: the game plays on under it
+    EXPECT_TRUE(sim->BannerShowing());
+    EXPECT_FALSE(bridge.HostCoversGame());
+    bridge.CallHost("AddHealthVideo");
+    EXPECT_TRUE(bridge.HostCoversGame());
+    sim->Skip();
+    EXPECT_FALSE(bridge.HostCoversGame());
+    bridge.CallHost("AddHealthVideo");
+    Pass(3.1f);
+    EXPECT_FALSE(bridge.HostCoversGame());
+
+    eng::HostBridge empty;
+    EXPECT_FALSE(empty.HostCoversGame());
+}
