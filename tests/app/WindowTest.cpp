@@ -1,5 +1,6 @@
-// The real window under a virtual X server: a script's keys and clicks go
-// through SDL's event queue, frames are drawn and one is saved.
+// The real window under a virtual X server, on the real stage: a script's
+// keys and clicks go through SDL's event queue, frames are drawn and one is
+// saved.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -36,30 +38,84 @@ size_t ColoursIn(const fs::path& png) {
     return seen.size();
 }
 
+const std::string kScript = std::string(BRAWL_TEST_DATA_DIR) + "/scripts/Stage1WalkPunchRunPause.txt";
+// The script's frames: the intro hands over on the last idle one; pause and
+// resume hold the game clock for the frames in between.
+constexpr int kHandOverFrame = 456;
+constexpr int kPausedFrames = 16;
+
+struct Run {
+    const char* name;
+    const char* flags;  // added to the window run
+};
+
+class WindowRun : public ::testing::TestWithParam<Run> {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("brawl-window-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the game with `args`; the exit status and what it printed on stderr.
+    int Game(const std::string& prefix, const std::string& args, const std::string& tag, std::string& err) const {
+        const fs::path errFile = dir_ / (tag + "-err.txt");
+        const std::string cmd = prefix + std::string(BRAWL_EXE) + " --scene Stage1 --input '" + kScript +
+                                "' --data '" + (dir_ / (tag + "-data")).string() + "' " + args + " 2>'" +
+                                errFile.string() + "' >/dev/null";
+        const int rc = std::system(cmd.c_str());
+        std::stringstream text;
+        text << std::ifstream(errFile).rdbuf();
+        err = text.str();
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    nlohmann::json Report(const std::string& tag) const {
+        return nlohmann::json::parse(std::ifstream(dir_ / (tag + ".json")));
+    }
+    std::string ReportFlag(const std::string& tag) const {
+        return "--report '" + (dir_ / (tag + ".json")).string() + "'";
+    }
+
+    fs::path dir_;
+};
+
 }  // namespace
 
-TEST(WindowRun, ScriptedKeysThroughTheWindowDrawAndAdvance) {
+TEST_P(WindowRun, ScriptedStageThroughTheWindowDrawsAndMovesThePlayer) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)";
-    const fs::path dir = fs::temp_directory_path() / ("brawl-window-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "in.txt") << "# walk, punch, run back, step up, press a button\n"
-                                     "200 h=1\n100 j\n200 h=-1 shift\n99 v=1\n1 click=PauseButton\n";
-    const std::string cmd = "xvfb-run -a " + std::string(BRAWL_EXE) + " --scene RenderTest --data '" +
-                            (dir / "data").string() + "' --input '" + (dir / "in.txt").string() + "' --screenshot '" +
-                            (dir / "shot.png").string() + "' --at-frame 600 --report '" + (dir / "r.json").string() +
-                            "' 2>'" + (dir / "err.txt").string() + "' >/dev/null";
-    const int rc = std::system(cmd.c_str());
-    std::stringstream err;
-    err << std::ifstream(dir / "err.txt").rdbuf();
-    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << err.str();
+    std::string err;
 
-    ASSERT_TRUE(fs::exists(dir / "shot.png")) << err.str();
-    EXPECT_GE(ColoursIn(dir / "shot.png"), 20u) << "the window's frame looks blank";
+    // Where the intro leaves the player, from the same script's idle start.
+    ASSERT_EQ(Game("", "--headless --frames " + std::to_string(kHandOverFrame) + " " + ReportFlag("intro"), "intro", err), 0)
+        << err;
+    const nlohmann::json intro = Report("intro");
+    ASSERT_TRUE(intro["player"].is_object()) << "the intro has not handed over a player";
 
-    nlohmann::json r = nlohmann::json::parse(std::ifstream(dir / "r.json"));
+    const fs::path shot = dir_ / "shot.png";
+    ASSERT_EQ(Game("xvfb-run -a ",
+                   "--screenshot '" + shot.string() + "' --at-frame 600 " + ReportFlag("window") + " " + GetParam().flags,
+                   "window", err),
+              0)
+        << err;
+
+    ASSERT_TRUE(fs::exists(shot)) << err;
+    // The street, its fighters and the HUD; the sky bands alone give a handful.
+    const size_t colours = ColoursIn(shot);
+    EXPECT_GE(colours, 100u) << "the window's frame looks blank: " << colours << " colours";
+
+    const nlohmann::json r = Report("window");
     EXPECT_EQ(r["frames"], 600);
-    // A script plays fixed 1/60 s frames in the window too.
-    EXPECT_NEAR(r["gameTime"].get<double>(), 10.0, 1e-6);
-    fs::remove_all(dir);
+    // Fixed 1/60 s frames in the window too, less those the pause held.
+    EXPECT_NEAR(r["gameTime"].get<double>(), (600 - kPausedFrames) / 60.0, 1e-4);
+    EXPECT_EQ(r["screen"], "none") << "the pause menu's Resume was not pressed";
+    ASSERT_TRUE(r["player"].is_object()) << err;
+    EXPECT_GT(r["player"]["x"].get<double>(), intro["player"]["x"].get<double>() + 8) << "walking and running right";
+    EXPECT_GT(r["player"]["y"].get<double>(), intro["player"]["y"].get<double>() + 0.3) << "stepping up the street";
 }
+
+INSTANTIATE_TEST_SUITE_P(Stage1, WindowRun,
+                         ::testing::Values(Run{"Keyboard", ""},
+                                           // The on-screen controls take mouse clicks that land on them.
+                                           Run{"TouchControlsShown", "--touch"}),
+                         [](const ::testing::TestParamInfo<Run>& i) { return std::string(i.param.name); });
