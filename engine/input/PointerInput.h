@@ -1,8 +1,13 @@
 #pragma once
-// The mouse (and taps, which SDL also reports as mouse clicks) on the UI:
-// a left click goes down and up through UiSystem::PointerDown/Up, so a
-// button is pressed only when released over the widget it went down on. It
-// remembers where the mouse is, for drawing the hovered button.
+// The mouse, fingers and a gamepad's A on the UI. A left click or a finger
+// goes down and up through UiSystem::PointerDown/Up, so a button is pressed
+// only when released over the widget it went down on. One finger at a time
+// works the UI: the first to land while none does (the app hands it only
+// fingers the touch controls did not take). SDL's mouse copy of a finger is
+// left out, as the finger itself counts, and so is its finger copy of the
+// mouse. A's press confirms the screen's default button (UiSystem::Submit),
+// so a pad alone gets through the menus and result screens. It remembers
+// where the mouse is, for drawing the hovered button.
 
 #include <optional>
 
@@ -15,14 +20,15 @@ class UiSystem;
 
 class PointerInput {
 public:
-    /// Takes mouse events over a `width` x `height` window (mouse coordinates);
-    /// true for a mouse event.
+    /// Takes mouse, finger and gamepad button events over a `width` x `height`
+    /// window (mouse coordinates); true for one it used or left out on purpose.
     bool Handle(const PlatformEvent& e, UiSystem& ui, int width, int height);
     /// The mouse position in window units, while it is over the window.
     std::optional<Vec2> Hover() const { return hover_; }
 
 private:
     std::optional<Vec2> hover_;
+    std::optional<long long> finger_;  ///< the finger pressing the UI, while it is down
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "engine/input/SdlEvent.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiViewport.h"
 
 namespace eng {
@@ -42,7 +43,10 @@ void TouchControls::Down(long long finger, Vec2 point, int width, int height) {
             return;
         }
     }
-    if (InStickZone(ref)) touches_.push_back({finger, -1, ref});
+    if (!InStickZone(ref)) return;
+    const bool onStick = (ref - kStickCentre).Magnitude() <= kStickRadius * 1.2f;
+    if (!onStick && ui && ui->HitTest(point, width, height)) return;
+    touches_.push_back({finger, -1, ref});
 }
 
 void TouchControls::Move(long long finger, Vec2 point, int width, int height) {
@@ -91,14 +95,7 @@ bool TouchControls::Handle(const PlatformEvent& pe, int width, int height) {
             const bool synthetic = (e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID;
             const Vec2 p = e.type == SDL_MOUSEMOTION ? Vec2{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}
                                                      : Vec2{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-            if (synthetic) {
-                // A finger already handled above: keep its copy from pressing UI under a control.
-                const Vec2 ref = UiViewport::Letterbox(width, height).ToReference(p);
-                if (InStickZone(ref)) return true;
-                for (const ButtonSpot& b : Buttons())
-                    if ((ref - b.centre).Magnitude() <= b.radius * 1.2f) return true;
-                return false;
-            }
+            if (synthetic) return true;  // a finger's copy: the finger itself was handled above
             if (!mouseDrives) return false;
             const bool mine = std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.finger == kMouseFinger; });
             if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {

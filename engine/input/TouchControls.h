@@ -3,6 +3,7 @@
 // J, K, L, run and pause buttons on the right, drawn semi-transparent over
 // the game. Several fingers at once (SDL finger events); with `mouseDrives`
 // the left mouse button acts as one more finger, for trying them on a desktop.
+// A finger that lands on no control is left to the UI (PointerInput).
 // Laid out in the 1280x720 reference space, letterboxed like the UI.
 
 #include <optional>
@@ -16,6 +17,7 @@
 namespace eng {
 
 struct ScreenOverlay;
+class UiSystem;
 
 class TouchControls : public InputSource {
 public:
@@ -33,6 +35,10 @@ public:
 
     bool visible = false;      ///< shown and taking touches (touch devices, --touch)
     bool mouseDrives = false;  ///< the left mouse button is a finger
+    /// When set, a touch in the stick's zone that lands on a pressable UI
+    /// widget (a centred menu button reaches into it) is left to the UI;
+    /// the drawn stick itself stays the stick's. Not owned.
+    const UiSystem* ui = nullptr;
 
     /// Takes finger (and, with mouseDrives, mouse) events over a `width` x
     /// `height` window (in the units of the window's mouse coordinates).
