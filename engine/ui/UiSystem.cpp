@@ -2,6 +2,7 @@
 
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiViewport.h"
 
 namespace eng {
 
@@ -28,6 +29,11 @@ Selectable* ActiveSelectableOn(const Entity& e) {
     for (Selectable* s : e.GetAll<Selectable>())
         if (s->IsActiveAndEnabled()) return s;
     return nullptr;
+}
+
+bool CoversTheScreen(const RectTransform& rt) {
+    const UiRect r = rt.ReferenceRect();
+    return r.x <= 0 && r.y <= 0 && r.Right() >= UiViewport::kReferenceWidth && r.Bottom() >= UiViewport::kReferenceHeight;
 }
 
 bool IsPointerTarget(const Entity& e) {
@@ -81,6 +87,28 @@ Selectable* UiSystem::HitTest(Vec2 point, int width, int height) const {
         return nullptr;
     }
     return nullptr;
+}
+
+Selectable* UiSystem::DefaultButton() const {
+    const std::vector<RectTransform*> order = DrawOrder();
+    size_t screen = order.size();
+    for (size_t i = order.size(); i-- > 0;)
+        if (IsPointerTarget(order[i]->entity()) && CoversTheScreen(*order[i])) {
+            screen = i;
+            break;
+        }
+    // Reference pixels are the window pixels of a 1280x720 window.
+    constexpr int w = static_cast<int>(UiViewport::kReferenceWidth), h = static_cast<int>(UiViewport::kReferenceHeight);
+    for (size_t i = screen; i < order.size(); ++i) {
+        Selectable* s = ActiveSelectableOn(order[i]->entity());
+        if (s && s->CanPress() && HitTest(order[i]->ReferenceRect().Center(), w, h) == s) return s;
+    }
+    return nullptr;
+}
+
+Selectable* UiSystem::Submit() {
+    Selectable* s = DefaultButton();
+    return s && s->Press() ? s : nullptr;
 }
 
 void UiSystem::PointerDown(Vec2 point, int width, int height) { pressed_ = HitTest(point, width, height); }

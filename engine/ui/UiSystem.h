@@ -47,6 +47,16 @@ public:
     /// The widget the pointer went down on, for drawing it pressed.
     Selectable* Pressed() const { return pressed_.Get(); }
 
+    // Confirm (a gamepad's A), for players with no pointer.
+    /// The screen's default button: the first pressable widget, in draw order,
+    /// drawn after the topmost pointer target that covers the whole reference
+    /// screen (a menu's, a result screen's or a title page's backdrop) and
+    /// not hidden under a later one. nullptr when no such screen shows, as in
+    /// play, where the HUD is for pointers only.
+    Selectable* DefaultButton() const;
+    /// Presses the default button; returns it, or nullptr when there is none.
+    Selectable* Submit();
+
 private:
     World& world_;
     Ref<Selectable> pressed_;
