@@ -132,6 +132,7 @@ int RunWindow(App& app, const Options& options) {
     eng::PointerInput pointer;
     touch.visible = options.touch || eng::Window::HasTouchScreen();
     touch.mouseDrives = options.touch;
+    touch.ui = &app.Ui();  // menu buttons in the stick's corner stay pressable
     eng::Input& input = app.World().Inputs();
     input.AddSource(&keyboard);
     input.AddSource(&gamepad);
