@@ -181,10 +181,11 @@ int RunWindow(App& app, const Options& options) {
             const int w = window->Width(), h = window->Height();
             if (AdOverlay* ads = app.Adverts(); ads && ads->Handle(e, w, h)) return;
             if (touch.Handle(e, w, h)) return;
+            // Before the keyboard: Enter presses a menu's default button and goes on.
+            if (pointer.Handle(e, app.Ui(), w, h)) return;
             if (keyboard.Handle(e)) return;
             if (gamepad.Handle(e)) return;
             if (e.sdl.type == SDL_WINDOWEVENT && e.sdl.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keyboard.ReleaseAll();
-            pointer.Handle(e, app.Ui(), w, h);
         });
         if (window->CloseRequested()) break;
         const double real = std::chrono::duration<double>(t0 - last).count();

@@ -22,6 +22,8 @@ class PointerInput {
 public:
     /// Takes mouse, finger and gamepad button events over a `width` x `height`
     /// window (mouse coordinates); true for one it used or left out on purpose.
+    /// Pad A and Enter press the menu's default button (UiSystem::Submit); Enter
+    /// is still left for the keyboard (false).
     bool Handle(const PlatformEvent& e, UiSystem& ui, int width, int height);
     /// The mouse position in window units, while it is over the window.
     std::optional<Vec2> Hover() const { return hover_; }

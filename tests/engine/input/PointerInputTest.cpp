@@ -191,3 +191,23 @@ TEST_F(PointerInputTest, PadAPressesTheMenusDefaultButton) {
     Send(PadButton(SDL_CONTROLLER_BUTTON_A));
     EXPECT_EQ(presses, (std::map<std::string, int>{{"ResumeButton", 1}}));
 }
+
+TEST_F(PointerInputTest, EnterPressesTheMenusDefaultButtonAndStaysAKey) {
+    auto enter = [&](SDL_Scancode sc, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = sc;
+        e.key.repeat = repeat;
+        return pointer.Handle(eng::AsPlatformEvent(e), ui, w, h);
+    };
+    EXPECT_FALSE(enter(SDL_SCANCODE_RETURN));
+    EXPECT_TRUE(presses.empty()) << "nothing to press in play";
+
+    menu->SetActive(true);
+    EXPECT_FALSE(enter(SDL_SCANCODE_J));
+    EXPECT_FALSE(enter(SDL_SCANCODE_RETURN, 1));  // a held key repeating is not a press
+    EXPECT_TRUE(presses.empty());
+    EXPECT_FALSE(enter(SDL_SCANCODE_RETURN)) << "the keyboard still sees the key";
+    EXPECT_FALSE(enter(SDL_SCANCODE_KP_ENTER));
+    EXPECT_EQ(presses, (std::map<std::string, int>{{"ResumeButton", 2}}));
+}
