@@ -44,6 +44,10 @@ constexpr size_t kScreensOfBudget = 4;
 constexpr size_t kMinBudget = 16u << 20;
 // Pictures of the coming frames of poses and effects made ahead each frame.
 constexpr int kAheadPerFrame = 2;
+// Earlier scales kept to stand in while pictures are made again (a zoom may pass two).
+constexpr size_t kEarlierScales = 2;
+// Art keys start with this, then the mark of their scale.
+constexpr char kArtKey = 'a';
 
 // Raw bytes of keys, appended.
 struct KeyWriter {
@@ -211,7 +215,7 @@ std::string SdlRenderer::Name() const {
 
 void SdlRenderer::SetCaching(bool on) {
     caching_ = on;
-    if (!on) native_->pictures.Clear();
+    if (!on) native_->pictures.Clear(), earlier_.clear();
 }
 
 SdlRenderer::CacheStats SdlRenderer::Cache() const {
@@ -224,6 +228,8 @@ SdlRenderer::CacheStats SdlRenderer::Cache() const {
     s.reused = reused_;
     s.rebuilds = rebuilds_;
     s.stillFrames = stillFrames_;
+    s.standIns = standIns_;
+    s.earlierScales = earlier_.size();
     s.unit = cacheUnit_;
     return s;
 }
@@ -247,6 +253,7 @@ bool SdlRenderer::Resize(int width, int height, std::string& error) {
         return false;
     }
     native_->DropTextures();  // they belong to the old renderer
+    earlier_.clear();
     SDL_DestroyRenderer(native_->renderer);
     SDL_FreeSurface(native_->surface);
     native_->renderer = r;
@@ -258,6 +265,10 @@ bool SdlRenderer::Resize(int width, int height, std::string& error) {
 void SdlRenderer::Draw(World& world, const FrameInfo& info) {
     ++native_->frame;
     prefetchLeft_ = 1;
+    remakeLeft_ = kRemakePerFrame;
+    stoodIn_ = staleScenery_ = false;
+    seenLast_.swap(seenNow_);
+    seenNow_.clear();
     SDL_Renderer* r = native_->renderer;
     const int w = Width(), h = Height();
     const UiViewport vp = UiViewport::Letterbox(w, h);
@@ -329,6 +340,19 @@ void SdlRenderer::Draw(World& world, const FrameInfo& info) {
     // The backdrop is paid for out of the same budget.
     const size_t backdrop = native_->backdrop ? TextureCache::BytesOf(native_->backdropW, native_->backdropH) : 0;
     native_->pictures.Trim(Budget() > backdrop ? Budget() - backdrop : 0, native_->frame);
+    // Everything on screen is at the current scale again: the earlier ones have done their part.
+    if (!earlier_.empty() && !stoodIn_) DropEarlierScales();
+}
+
+void SdlRenderer::DropEarlierScales() {
+    earlier_.clear();
+    const uint32_t mark = mark_;
+    native_->pictures.EraseIf([mark](const std::string& key) {
+        uint32_t m = 0;
+        if (key.size() < 1 + sizeof m || key[0] != kArtKey) return false;
+        std::memcpy(&m, key.data() + 1, sizeof m);
+        return m != mark;
+    });
 }
 
 void SdlRenderer::DrawPrepared(const DrawCommands& cmds, Color bg) {
@@ -354,7 +378,8 @@ void SdlRenderer::Replay(const DrawCommands& cmds, bool plan) {
         const DrawCommands::Step& s = steps[i];
         if (caching_ && !plan && backdropSteps_ > 0 && i == backdropSteps_) {
             // Still for a second frame: worth keeping.
-            if (!backdropShown_ && backdropStill_) KeepBackdrop();
+            // Not while an earlier scale stands in: the backdrop would keep it after.
+            if (!backdropShown_ && backdropStill_ && !staleScenery_) KeepBackdrop();
         }
         if (caching_ && !plan && backdropShown_ && i == 0) {
             const SDL_Rect dst{viewPixels_.x, viewPixels_.y, viewPixels_.w, viewPixels_.h};
@@ -439,7 +464,19 @@ void SdlRenderer::NoteUnit(float unit) {
     // A zoom in progress is drawn stretched; once it rests (or strays far), pictures are made again.
     steadyFrames_ = moving ? 0 : steadyFrames_ + 1;
     if (steadyFrames_ >= kSettleFrames || ratio < 0.8f || ratio > 1.25f) {
-        native_->pictures.Clear();
+        // The pictures at the old scale stay to stand in while new ones are made, a few a frame.
+        earlier_.insert(earlier_.begin(), Scale{cacheUnit_, mark_});
+        if (earlier_.size() > kEarlierScales) {
+            const uint32_t gone = earlier_.back().mark;
+            earlier_.pop_back();
+            native_->pictures.EraseIf([gone](const std::string& key) {
+                uint32_t m = 0;
+                if (key.size() < 1 + sizeof m || key[0] != kArtKey) return false;
+                std::memcpy(&m, key.data() + 1, sizeof m);
+                return m == gone;
+            });
+        }
+        ++mark_;
         cacheUnit_ = unit;
         steadyFrames_ = 0;
         ++rebuilds_;
@@ -464,22 +501,43 @@ void SdlRenderer::DrawArtDirect(const ArtDraw& a) {
     }
 }
 
-bool SdlRenderer::Place(const ArtDraw& a, Placement& p) {
+bool SdlRenderer::Place(const ArtDraw& a, Placement& p, int earlier) {
     if (!a.entry) return false;
-    NoteUnit(a.unit);
+    if (earlier < 0) NoteUnit(a.unit);
+    const Scale scale = earlier < 0 ? Scale{cacheUnit_, mark_} : earlier_[static_cast<size_t>(earlier)];
+    p.current = earlier < 0;
     const float unit = a.unit > 1e-6f ? a.unit : 1;
     const Vec2 rel{a.scale.x / unit, a.scale.y / unit};
     if (std::fabs(rel.x) < 1e-4f || std::fabs(rel.y) < 1e-4f) return false;  // squashed to nothing
     const int bx = ScaleStep(rel.x), by = ScaleStep(rel.y);
-    p.bake = {std::copysign(cacheUnit_ * StepScale(bx), rel.x), std::copysign(cacheUnit_ * StepScale(by), rel.y)};
+    p.bake = {std::copysign(scale.unit * StepScale(bx), rel.x), std::copysign(scale.unit * StepScale(by), rel.y)};
     p.ratio = {std::fabs(a.scale.x / p.bake.x), std::fabs(a.scale.y / p.bake.y)};
+    p.turn = 0;
     p.key.clear();
     KeyWriter k{p.key};
-    k(a.entry)(bx)(by)(static_cast<char>((rel.x < 0) | ((rel.y < 0) << 1)));
     const ArtEntry& e = *a.entry;
+    // Art drawn at the same size and angle as last frame is made at exactly those:
+    // copied straight, it costs a fraction of a stretched or turned copy.
+    bool exact = false;
+    const bool plain = std::fabs(p.ratio.x - 1) < 1e-6f && std::fabs(p.ratio.y - 1) < 1e-6f && std::fabs(a.rotation) < 0.01f;
+    if (earlier < 0 && (e.rig || e.moves || !plain)) {
+        std::string& seen = native_->key;
+        seen.clear();
+        KeyWriter{seen}(a.entry)(a.scale.x)(a.scale.y)(a.rotation)(a.unit);
+        exact = !plain && std::fabs(a.unit / scale.unit - 1) < 1e-6f && seenLast_.count(seen) != 0;
+        seenNow_.insert(seen);
+    }
+    if (exact) {
+        p.bake = {rel.x * scale.unit, rel.y * scale.unit};
+        p.ratio = {1, 1};
+        p.turn = a.rotation;
+        k(kArtKey)(scale.mark)(a.entry)('x')(p.bake.x)(p.bake.y)(p.turn);
+    } else {
+        k(kArtKey)(scale.mark)(a.entry)(bx)(by)(static_cast<char>((rel.x < 0) | ((rel.y < 0) << 1)));
+    }
     p.tiled = false;
     // Long still scenery goes in tiles.
-    if (!e.rig && !e.moves && std::fabs(a.rotation) < 0.01f && !e.bounds.Empty()) {
+    if (!exact && !e.rig && !e.moves && std::fabs(a.rotation) < 0.01f && !e.bounds.Empty()) {
         ArtBounds px;
         for (Vec2 c : {e.bounds.min, e.bounds.max, Vec2{e.bounds.min.x, e.bounds.max.y}, Vec2{e.bounds.max.x, e.bounds.min.y}})
             px.Add({c.x * p.bake.x, c.y * p.bake.y});
@@ -516,11 +574,86 @@ void SdlRenderer::DrawArt(const ArtDraw& a, size_t index) {
     }
     Placement p;
     if (!Place(a, p)) return;
+    if (!earlier_.empty() && !native_->pictures.Has(p.key)) {
+        // After a change of scale: made now while this frame may, else an earlier one stands in.
+        if (remakeLeft_ > 0)
+            --remakeLeft_;
+        else if (StandIn(a))
+            return;
+    }
     bool tooBig = false;
     if (const TextureCache::Item* item = Picture(a, p, true, &tooBig))
-        Copy(*item, a.origin, p.ratio, a.rotation, a.tint);
+        Copy(*item, a.origin, p.ratio, a.rotation - p.turn, a.tint);
     else if (tooBig)
         DrawArtDirect(a);  // a screen-filling flash is drawn as it is
+}
+
+bool SdlRenderer::StandIn(const ArtDraw& a) {
+    for (size_t i = 0; i < earlier_.size(); ++i) {
+        Placement q;
+        if (!Place(a, q, static_cast<int>(i)) || q.tiled) continue;
+        if (const TextureCache::Item* item = native_->pictures.Use(q.key, native_->frame)) {
+            Copy(*item, a.origin, q.ratio, a.rotation, a.tint);
+            stoodIn_ = true;
+            ++standIns_;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SdlRenderer::ChooseScale(const ArtDraw& a, Placement& p) {
+    // As many as this frame may make are made now; what is still missing decides.
+    const int missing = MissingTiles(a, p, &remakeLeft_);
+    if (missing == 0) return;
+    // An earlier scale that has (nearly) all the layer's tiles stands in; otherwise they are made now.
+    constexpr int kFewToMake = 2;
+    Placement best;
+    int fewest = kFewToMake + 1;
+    for (size_t i = 0; i < earlier_.size(); ++i) {
+        Placement q;
+        if (!Place(a, q, static_cast<int>(i)) || !q.tiled) continue;
+        const int m = MissingTiles(a, q);
+        if (m < fewest) fewest = m, best = std::move(q);
+    }
+    if (fewest > kFewToMake) return;
+    p = std::move(best);
+    stoodIn_ = staleScenery_ = true;
+    ++standIns_;
+}
+
+int SdlRenderer::MissingTiles(const ArtDraw& a, const Placement& p, int* make) {
+    const long ox = std::lround(a.origin.x), oy = std::lround(a.origin.y);
+    const Vec2 ratio = p.ratio;
+    const float vx0 = (view_.x - static_cast<float>(ox)) / ratio.x, vx1 = (view_.Right() - static_cast<float>(ox)) / ratio.x;
+    const float vy0 = (view_.y - static_cast<float>(oy)) / ratio.y, vy1 = (view_.Bottom() - static_cast<float>(oy)) / ratio.y;
+    const ArtBounds& px = p.pixels;
+    const int i0 = std::max(FloorDiv(px.min.x, kTile), FloorDiv(vx0, kTile));
+    const int i1 = std::min(FloorDiv(px.max.x, kTile), FloorDiv(vx1, kTile));
+    const int j0 = std::max(FloorDiv(px.min.y, kTile), FloorDiv(vy0, kTile));
+    const int j1 = std::min(FloorDiv(px.max.y, kTile), FloorDiv(vy1, kTile));
+    auto sx = [&](long x) { return static_cast<int>(ox + std::lround(static_cast<float>(x) * ratio.x)); };
+    auto sy = [&](long y) { return static_cast<int>(oy + std::lround(static_cast<float>(y) * ratio.y)); };
+    const PixelRect& v = viewPixels_;
+    int missing = 0;
+    std::string key;
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
+            const long tx = static_cast<long>(i) * kTile, ty = static_cast<long>(j) * kTile;
+            const int a0 = std::max(sx(tx), v.x), b0 = std::max(sy(ty), v.y);
+            const int a1 = std::min(sx(tx + kTile), v.x + v.w), b1 = std::min(sy(ty + kTile), v.y + v.h);
+            if (a1 <= a0 || b1 <= b0 || Hidden({a0, b0, a1 - a0, b1 - b0})) continue;
+            key = p.key;
+            KeyWriter{key}('t')(i)(j);
+            if (native_->pictures.Has(key)) continue;
+            if (make && *make > 0) {
+                Tile(a, p, i, j, false);
+                --*make;
+            } else {
+                ++missing;
+            }
+        }
+    return missing;
 }
 
 TextureCache::Item SdlRenderer::Make(const DrawCommands& cmds, const PixelRect& area) {
@@ -605,7 +738,7 @@ TextureCache::Item* SdlRenderer::Picture(const ArtDraw& a, const Placement& p, b
     }
     scratch_.Clear();
     ArtDrawState st;
-    st.transform = Affine::Scale(p.bake);
+    st.transform = Affine::Rotate(p.turn) * Affine::Scale(p.bake);
     st.pose = a.pose;
     st.poseTime = a.poseTime;
     st.timeline = a.timeline;
@@ -616,7 +749,7 @@ TextureCache::Item* SdlRenderer::Picture(const ArtDraw& a, const Placement& p, b
     fresh.bytes = TextureCache::BytesOf(0, 0);
     if (!b.Empty()) {
         const PixelRect area = Cover(b);
-        if (std::fabs(a.rotation) < 0.01f) {
+        if (std::fabs(a.rotation - p.turn) < 0.01f) {
             // Not on screen: not worth making yet.
             const float x0 = a.origin.x + static_cast<float>(area.x) * p.ratio.x;
             const float y0 = a.origin.y + static_cast<float>(area.y) * p.ratio.y;
@@ -702,6 +835,7 @@ void SdlRenderer::PlanTiles(const DrawCommands& cmds) {
     for (size_t k = arts.size(); k-- > 0;) {
         if (tiled_[k] != 1) continue;
         tilePlan_[k].clear();
+        if (!earlier_.empty()) ChooseScale(arts[k], placements_[k]);
         PlanLayer(arts[k], placements_[k], tilePlan_[k], k < inBackdrop_.size() && inBackdrop_[k] ? &frameKeys_ : nullptr);
     }
 }
@@ -888,7 +1022,7 @@ void SdlRenderer::PlanLayer(const ArtDraw& a, const Placement& p, std::vector<Ti
         }
     // The street scrolls sideways: the tiles about to come into view beside the
     // rows that show are made ahead, a few a frame, so scrolling does not stall.
-    for (int j = j0; j <= j1 && prefetchLeft_ > 0; ++j) {
+    for (int j = j0; j <= j1 && prefetchLeft_ > 0 && p.current; ++j) {
         if (!(shownRows & (1ull << std::min(63, j - j0)))) continue;
         for (int i : {i0 - 1, i1 + 1}) {
             if (i < li0 || i > li1 || prefetchLeft_ <= 0) continue;

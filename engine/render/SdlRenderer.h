@@ -12,7 +12,8 @@
 // scenery is drawn or even made; each widget's body while it stays the same.
 // Pictures are made at the view's pixels per world unit; when that changes
 // (a zoom, a window resize) they are drawn stretched until it settles, then
-// made again. The least recently drawn go first when the kept bytes pass the
+// made again, a few a frame: until its own is made, a picture of an earlier
+// scale stands in, stretched. The least recently drawn go first when the kept bytes pass the
 // budget. With the software renderer, scenery that stands still (every
 // layer where it was last frame) is kept as one picture of the view, the
 // backdrop, and copied whole until a layer moves.
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/ArtBaker.h"
@@ -47,6 +49,8 @@ public:
         uint64_t reused = 0;  ///< times a kept picture was copied instead
         uint64_t rebuilds = 0;  ///< times every picture was thrown away for a new pixels-per-unit
         uint64_t stillFrames = 0;  ///< frames whose scenery came whole from the backdrop
+        uint64_t standIns = 0;  ///< pictures (or layers of tiles) drawn from an earlier scale, their own not made yet
+        size_t earlierScales = 0;  ///< earlier scales whose pictures are kept to stand in
         float unit = 0;       ///< pixels per world unit the stage's pictures are made at
     };
 
@@ -54,6 +58,8 @@ public:
     static constexpr int kTile = 128;
     /// Frames the view's pixels per unit must hold still before pictures are made again at it.
     static constexpr int kSettleFrames = 8;
+    /// Pictures made again per frame after a change of scale, where one of an earlier scale can stand in.
+    static constexpr int kRemakePerFrame = 12;
 
     /// An off-screen `width` x `height` software renderer; nullptr (and `error`) when SDL fails.
     static std::unique_ptr<SdlRenderer> Offscreen(int width, int height, const ArtLibrary& art, std::string& error);
@@ -96,6 +102,13 @@ private:
         bool tiled = false;
         ArtBounds pixels;  // tiled: the whole entry in its own pixels
         std::string key;   // what its pictures are kept under (tiles add their place)
+        bool current = true;  // at the scale pictures are made at now, not an earlier one
+        float turn = 0;    // degrees of the art's rotation made into the picture
+    };
+    // A scale pictures were made at: pixels per world unit, and the mark its keys carry.
+    struct Scale {
+        float unit = 0;
+        uint32_t mark = 0;
     };
     // One copy of part of a tile, planned before the frame is drawn.
     struct TileCopy {
@@ -110,7 +123,18 @@ private:
     void DrawText(const TextDraw& t);
     void DrawArt(const ArtDraw& a, size_t index);
     void DrawArtDirect(const ArtDraw& a);
-    bool Place(const ArtDraw& a, Placement& p);
+    /// Where `a` goes at the current scale, or with `earlier` >= 0 at that earlier one.
+    bool Place(const ArtDraw& a, Placement& p, int earlier = -1);
+    /// Draws `a` from a kept picture of an earlier scale; false when there is none.
+    bool StandIn(const ArtDraw& a);
+    /// For a tiled layer whose tiles at the current scale are not all made: the
+    /// placement to plan it with this frame (an earlier scale's, when that has more of them).
+    void ChooseScale(const ArtDraw& a, Placement& p);
+    /// Tiles of the layer that show (past what is hidden) and are not kept; with
+    /// `make`, up to that many of them are made first (and it counts them off).
+    int MissingTiles(const ArtDraw& a, const Placement& p, int* make = nullptr);
+    /// Forgets the earlier scales and gives their pictures back.
+    void DropEarlierScales();
     /// The kept picture for `a`, made when there is none; nullptr when it is not
     /// worth keeping: off screen, or too big (`tooBig` is then set). `drawn`: it shows this frame.
     TextureCache::Item* Picture(const ArtDraw& a, const Placement& p, bool drawn, bool* tooBig = nullptr);
@@ -149,6 +173,13 @@ private:
     bool caching_ = true;
     size_t budget_ = 0;
     float cacheUnit_ = 0;   // pixels per world unit the pictures are made at
+    uint32_t mark_ = 0;     // and the mark their keys carry
+    std::vector<Scale> earlier_;  // earlier scales still kept, newest first
+    int remakeLeft_ = 0;    // pictures that may still be made this frame in place of stand-ins
+    bool stoodIn_ = false;  // an earlier scale's picture showed this frame
+    bool staleScenery_ = false;  // and some of it in the scenery
+    // Art drawn last frame and this one, by entry, size and angle: what stays so is made exactly.
+    std::unordered_set<std::string> seenLast_, seenNow_;
     float lastUnit_ = 0;
     int steadyFrames_ = 0;
     uint64_t unitFrame_ = 0;
@@ -165,7 +196,7 @@ private:
     std::vector<std::string> frameKeys_, backdropKeys_;  // its tiles this frame, and the backdrop's
     std::vector<uint64_t> hidden_;                 // a bit per output pixel
     int hiddenWords_ = 0, hiddenRows_ = 0;
-    uint64_t made_ = 0, ahead_ = 0, reused_ = 0, rebuilds_ = 0, stillFrames_ = 0;
+    uint64_t made_ = 0, ahead_ = 0, reused_ = 0, rebuilds_ = 0, stillFrames_ = 0, standIns_ = 0;
     size_t lastTriangles_ = 0;
 };
 

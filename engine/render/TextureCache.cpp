@@ -33,6 +33,14 @@ void TextureCache::Trim(size_t budget, uint64_t frame) {
     }
 }
 
+void TextureCache::EraseIf(const std::function<bool(const std::string&)>& drop) {
+    for (auto it = order_.begin(); it != order_.end();) {
+        const auto next = std::next(it);
+        if (drop(it->first)) Erase(it);
+        it = next;
+    }
+}
+
 void TextureCache::Clear() {
     while (!order_.empty()) Erase(order_.begin());
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -41,6 +42,8 @@ public:
     /// Gives back the least recently drawn items until at most `budget` bytes
     /// are kept, sparing those drawn in `frame`.
     void Trim(size_t budget, uint64_t frame);
+    /// Gives back every item whose key `drop` picks.
+    void EraseIf(const std::function<bool(const std::string&)>& drop);
     /// Gives back everything.
     void Clear();
 

@@ -271,13 +271,45 @@ TEST_F(SdlRendererCache, ZoomIsStretchedUntilItSettlesThenRebuilt) {
     for (int i = 0; i < eng::SdlRenderer::kSettleFrames; ++i) settled = Draw();
     EXPECT_NEAR(renderer->Cache().unit, 360 / 11.0f, 1e-3);
     EXPECT_EQ(renderer->Cache().rebuilds, 1u);
+    // More tiles show than are made again in one frame: the old ones stand in for the rest.
+    EXPECT_GT(renderer->Cache().standIns, 0u);
+    EXPECT_EQ(renderer->Cache().earlierScales, 1u);
+    std::vector<Frame> remaking;
+    for (int i = 0; i < 10 && renderer->Cache().earlierScales > 0; ++i) remaking.push_back(Draw());
+    EXPECT_EQ(renderer->Cache().earlierScales, 0u) << "the old pictures are given back once none stands in";
+    settled = Draw();
     const Frame fresh = Draw(false);
     EXPECT_LT(Compare(stretched, fresh).share, 0.05) << "stretched, but in place";
+    for (const Frame& f : remaking) EXPECT_LT(Compare(f, fresh).share, 0.05) << "stood in, but in place";
     EXPECT_LT(Compare(settled, fresh).share, 0.0005);
     // A zoom far from the pictures' size rebuilds at once.
     camera->orthographicSize = 10;
     Draw();
     EXPECT_FLOAT_EQ(renderer->Cache().unit, 18);
+}
+
+// A figure turned and sized off the picture steps, holding so: from its second
+// frame on it is made at that angle and size and copied straight, which looks
+// like it drawn afresh (closer than a copy turned by SDL) and is not made again.
+TEST_F(SdlRendererCache, SteadyTurnAndSizeAreMadeIn) {
+    Put("Street", {0, 0, 5});
+    eng::Sprite* man = Man({0, -1, 0});
+    man->entity().Get<eng::Animator>()->SetSpeed(0);
+    man->entity().transform().SetEulerAngles({0, 0, 30});
+    man->entity().transform().SetLocalScale({1.3f, 1.3f, 1});
+    const Frame fresh = Draw(false);
+    Draw();
+    const Frame made = Draw();
+    const uint64_t count = renderer->Cache().made;
+    const Frame copied = Draw();
+    EXPECT_EQ(renderer->Cache().made, count);
+    EXPECT_LT(Compare(made, fresh).share, 0.0005);
+    EXPECT_LT(Compare(copied, fresh).share, 0.0005);
+    // Turning on again: the copy follows at once.
+    man->entity().transform().SetEulerAngles({0, 0, 60});
+    const Frame turning = Draw();
+    const Frame turned = Draw(false);
+    EXPECT_LT(Compare(turning, turned).share, 0.002);
 }
 
 TEST_F(SdlRendererCache, KeptBytesStayWithinTheBudget) {
