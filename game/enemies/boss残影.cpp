@@ -3,11 +3,9 @@
 #include <stdexcept>
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Entity.h"
-#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
-#include "engine/tween/Tweens.h"
+#include "game/presentation/Afterimage.h"
 #include "game/enemies/BossBrain.h"
 #include "game/fighters/Base.h"
 
@@ -27,14 +25,9 @@ eng::Routine boss残影::Trail() {
     for (;;) {
         const BossBrain* brain = entity().Get<BossBrain>();
         if (brain && brain->正在闪避) {
-            eng::Entity* copy = world().Instantiate(*shadow);
-            copy->transform().SetPosition(transform().Position() + eng::Vec3{0, 0, kDepthOffset});
-            if (eng::Sprite* sprite = copy->Get<eng::Sprite>()) {
-                eng::tween::Fade(*sprite, 0, kFadeTime);
-                const Base* fighter = entity().Get<Base>();
-                if (fighter && fighter->Direction.x == -1) sprite->flipX = true;
-            }
-            world().Destroy(copy, kLifetime);
+            const Base* fighter = entity().Get<Base>();
+            Afterimage{shadow, kFadeTime, kLifetime}.Leave(world(), transform().Position() + eng::Vec3{0, 0, kDepthOffset},
+                                                           fighter && fighter->Direction.x == -1);
         }
         co_await eng::Seconds(kInterval);
     }

@@ -4,11 +4,9 @@
 #include <string>
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Entity.h"
-#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
-#include "engine/tween/Tweens.h"
+#include "game/presentation/Afterimage.h"
 #include "game/enemies/carbrain.h"
 #include "game/fighters/Base.h"
 
@@ -29,13 +27,7 @@ eng::Routine AfterImageComponent::Trail() {
         const Base* fighter = entity().Get<Base>();
         const carbrain* brain = entity().Get<carbrain>();
         if (fighter && brain && !fighter->Seal() && !brain->stop) {
-            eng::Entity* copy = world().Instantiate(*shadow);
-            copy->transform().SetPosition(transform().Position());
-            if (eng::Sprite* sprite = copy->Get<eng::Sprite>()) {
-                eng::tween::Fade(*sprite, 0, kFadeTime);
-                if (fighter->Direction.x == -1) sprite->flipX = true;
-            }
-            world().Destroy(copy, kLifetime);
+            Afterimage{shadow, kFadeTime, kLifetime}.Leave(world(), transform().Position(), fighter->Direction.x == -1);
         }
         co_await eng::Seconds(kInterval);
     }

@@ -3,11 +3,9 @@
 #include <stdexcept>
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Entity.h"
-#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
-#include "engine/tween/Tweens.h"
+#include "game/presentation/Afterimage.h"
 #include "game/fighters/Base.h"
 
 BRAWL_COMPONENT(残影);
@@ -25,13 +23,8 @@ eng::Routine 残影::Trail() {
     for (;;) {
         const Base* fighter = entity().Get<Base>();
         if (fighter && !fighter->Seal() && fighter->RunSpeed >= kMinSpeed && fighter->FlyState) {
-            eng::Entity* copy = world().Instantiate(*shadow);
-            copy->transform().SetPosition(transform().Position() + eng::Vec3{0, 0, kDepthOffset});
-            if (eng::Sprite* sprite = copy->Get<eng::Sprite>()) {
-                eng::tween::Fade(*sprite, 0, kFadeTime);
-                if (fighter->Direction.x == -1) sprite->flipX = true;
-            }
-            world().Destroy(copy, kLifetime);
+            Afterimage{shadow, kFadeTime, kLifetime}.Leave(world(), transform().Position() + eng::Vec3{0, 0, kDepthOffset},
+                                                           fighter->Direction.x == -1);
         }
         co_await eng::Seconds(kInterval);
     }
