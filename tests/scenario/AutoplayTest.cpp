@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/HeadlessRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -17,26 +19,8 @@ constexpr double kBandBottom = -16.61432;
 
 class Autoplay : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() /
-                   ("brawl-autoplay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    int runs = 0;
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Each run gets a fresh setting store: kills raise the stored upgrades.
-    nlohmann::json Play(const std::string& args) {
-        const fs::path run = dir / std::to_string(runs++);
-        const fs::path report = run / "r.json";
-        fs::create_directories(run);
-        const std::string cmd = std::string(BRAWL_EXE) + " --headless --data '" + (run / "data").string() +
-                                "' --report '" + report.string() + "' " + args + " >/dev/null";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream in(report);
-        return nlohmann::json::parse(in);
-    }
+    test::ScratchFolder dir;
+    nlohmann::json Play(const std::string& args) { return test::Play(dir, args); }
 };
 
 TEST_F(Autoplay, ClearsTheTestStageOnSeveralSeeds) {

@@ -14,25 +14,16 @@
 #include "game/enemies/football.h"
 #include "game/enemies/footboy.h"
 #include "tests/game/GameFixture.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/HeadlessRun.h"
 
 namespace {
 
 const std::string kBeatScript = std::string(BRAWL_TEST_DATA_DIR) + "/scripts/FootballBeatTheSquad.txt";
 
 TEST(FootballSquad, ScriptedFightBeatsTheSquadThroughTheRunner) {
-    const fs::path dir = fs::temp_directory_path() / "brawl-football-squad";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path report = dir / "r.json";
-    const std::string cmd = std::string(BRAWL_EXE) + " --headless --scene TestFootball --data '" +
-                            (dir / "data").string() + "' --input '" + kBeatScript + "' --report '" +
-                            report.string() + "' >/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::ifstream in(report);
-    const nlohmann::json r = nlohmann::json::parse(in);
-    fs::remove_all(dir);
+    const test::ScratchFolder dir;
+    const nlohmann::json r = test::Play(dir, "--scene TestFootball --input '" + kBeatScript + "'");
+    ASSERT_TRUE(r.is_object());
 
     EXPECT_FALSE(r["flags"]["Playerdie"]);
     const double health = r["player"]["health"].get<double>();

@@ -9,9 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-namespace fs = std::filesystem;
+#include "tests/support/HeadlessRun.h"
 
 namespace {
 
@@ -35,27 +34,14 @@ constexpr const char* kRestart =
 
 class GameFlow : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() /
-                   ("brawl-flow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    int runs = 0;
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    test::ScratchFolder dir;
+    int scripts = 0;
 
     // Plays `script` from the start page with a fresh setting store; the report.
     nlohmann::json Play(const std::string& script, const std::string& flags = "") {
-        const std::string n = std::to_string(++runs);
-        const fs::path input = dir / ("script" + n + ".txt"), report = dir / ("report" + n + ".json");
-        std::ofstream(input) << script;
-        const std::string cmd = std::string(BRAWL_EXE) + " --headless --data '" + (dir / ("data" + n)).string() +
-                                "' --input '" + input.string() + "' --report '" + report.string() + "' " + flags +
-                                " >/dev/null";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream in(report);
-        return nlohmann::json::parse(in);
+        return test::Play(dir, "--input '" + Script(script) + "' " + flags);
     }
+    std::string Script(const std::string& text) { return dir.Write("script" + std::to_string(++scripts) + ".txt", text); }
     static bool Asked(const nlohmann::json& r, const std::string& method) {
         const auto& calls = r["hostCalls"];
         return std::find(calls.begin(), calls.end(), method) != calls.end();
@@ -137,15 +123,9 @@ TEST_F(GameFlow, AdvertModes) {
 }
 
 TEST_F(GameFlow, NothingUnderASimulatedAdvertCanBeClicked) {
-    const fs::path input = dir / "under.txt";
-    std::ofstream(input) << kToTheFight << kBuyHealth << "1 click=CloseCheatButton\n";
-    const fs::path err = dir / "err.txt";
-    const std::string cmd = std::string(BRAWL_EXE) + " --headless --ads simulate --data '" + (dir / "data").string() +
-                            "' --input '" + input.string() + "' 2>'" + err.string() + "'";
-    const int rc = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2);
-    std::stringstream said;
-    said << std::ifstream(err).rdbuf();
-    EXPECT_NE(said.str().find("under.txt:7"), std::string::npos) << said.str();
-    EXPECT_NE(said.str().find("'CloseCheatButton' is under the advert on show"), std::string::npos) << said.str();
+    const std::string input = dir.Write("under.txt", std::string(kToTheFight) + kBuyHealth + "1 click=CloseCheatButton\n");
+    const test::RunResult r = test::RunHeadless(dir, "--ads simulate --input '" + input + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("under.txt:7"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("'CloseCheatButton' is under the advert on show"), std::string::npos) << r.err;
 }

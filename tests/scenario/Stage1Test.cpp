@@ -21,8 +21,7 @@
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
 #include "tests/game/GameFixture.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/HeadlessRun.h"
 
 namespace {
 
@@ -219,15 +218,9 @@ TEST_F(Stage1, TheLastLookPointRevealsTheBoss) {
 // ---- Through the runner, as a user starts it ----
 
 TEST(Stage1Runner, TheIntroHandsOverToThePlayer) {
-    const fs::path dir = fs::temp_directory_path() / "brawl-stage1-runner";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path report = dir / "r.json";
-    const std::string cmd = std::string(BRAWL_EXE) + " --headless --scene Stage1 --frames 480 --data '" +
-                            (dir / "data").string() + "' --report '" + report.string() + "' >/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::ifstream in(report);
-    const nlohmann::json r = nlohmann::json::parse(in);
+    const test::ScratchFolder dir;
+    const nlohmann::json r = test::Play(dir, "--scene Stage1 --frames 480");
+    ASSERT_TRUE(r.is_object());
     EXPECT_EQ(r["scene"], "Stage1");
     EXPECT_TRUE(r["flags"]["GameBegin"]);
     EXPECT_FALSE(r["flags"]["boss"]);
@@ -236,5 +229,4 @@ TEST(Stage1Runner, TheIntroHandsOverToThePlayer) {
     EXPECT_EQ(r["sounds"]["19_sound_Ground4.wav"], 1);
     EXPECT_EQ(r["sounds"]["24_sound_GoodSmack1.wav"], 1);
     EXPECT_EQ(r["sounds"]["music_stage"], 1);
-    fs::remove_all(dir);
 }

@@ -8,28 +8,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-namespace fs = std::filesystem;
+#include "tests/support/HeadlessRun.h"
 
 namespace {
 
 class StandingStill : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / "brawl-standing-still";
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
+    test::ScratchFolder dir;
     nlohmann::json Play(const std::string& script) {
-        std::ofstream(dir / "in.txt") << script;
-        const fs::path report = dir / "r.json";
-        const std::string cmd = std::string(BRAWL_EXE) + " --headless --scene Stage1 --warp 500 --seed 1 --data '" +
-                                (dir / "data").string() + "' --input '" + (dir / "in.txt").string() +
-                                "' --report '" + report.string() + "' >/dev/null";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream in(report);
-        return nlohmann::json::parse(in);
+        return test::Play(dir, "--scene Stage1 --warp 500 --seed 1 --input '" + dir.Write("in.txt", script) + "'");
     }
 };
 

@@ -7,28 +7,14 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-namespace fs = std::filesystem;
+#include "tests/support/HeadlessRun.h"
 
 namespace {
 
 class TestScenes : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() /
-                   ("brawl-scenario-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    nlohmann::json Play(const std::string& args) {
-        const fs::path report = dir / "r.json";
-        const std::string cmd = std::string(BRAWL_EXE) + " --headless --data '" + (dir / "data").string() +
-                                "' --report '" + report.string() + "' " + args + " >/dev/null";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream in(report);
-        return nlohmann::json::parse(in);
-    }
+    test::ScratchFolder dir;
+    nlohmann::json Play(const std::string& args) { return test::Play(dir, args); }
 };
 
 }  // namespace

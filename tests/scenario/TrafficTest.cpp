@@ -22,8 +22,7 @@
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
 #include "tests/game/GameFixture.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/HeadlessRun.h"
 
 namespace {
 
@@ -138,19 +137,11 @@ TEST_F(Traffic, ALongStayAmongTheBikesLeavesNothingPilingUp) {
 // The real runner, with nothing held: the traffic runs on for two minutes
 // and the road men's auras leave nothing behind.
 TEST(TrafficScene, RunsHeadlessAndStaysBounded) {
-    const fs::path dir = fs::temp_directory_path() / "brawl-scenario-traffic";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path report = dir / "r.json";
+    const test::ScratchFolder dir;
     const std::string script = std::string(BRAWL_TEST_DATA_DIR) + "/scripts/TrafficRoadmen.txt";
-    const std::string cmd = std::string(BRAWL_EXE) + " --headless --data '" + (dir / "data").string() +
-                            "' --report '" + report.string() + "' --scene TestTraffic --input '" + script +
-                            "' --frames 7200 >/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::ifstream in(report);
-    const nlohmann::json r = nlohmann::json::parse(in);
+    const nlohmann::json r = test::Play(dir, "--scene TestTraffic --input '" + script + "' --frames 7200");
+    ASSERT_TRUE(r.is_object());
     EXPECT_TRUE(r["flags"]["GameBegin"]);
     EXPECT_GT(r["sounds"]["1_sound_trucks_moving"].get<int>(), 5);  // cars kept coming
     EXPECT_FALSE(r["player"].is_null());
-    fs::remove_all(dir);
 }

@@ -1,0 +1,80 @@
+#pragma once
+// The game as a user starts it, from tests: `brawlstreet --headless` in a
+// folder of the test's own, with a fresh setting store per run (kill rewards
+// are stored, so runs sharing a store would not be alike) and its report.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace test {
+
+/// A folder named after the running test, emptied when made and removed when it goes.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("brawl-") + info->test_suite_name() + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '-';  // parameterised names
+        path_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    /// Writes `text` to the file `name` in the folder; its path.
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(path_ / name, std::ios::binary) << text;
+        return *this / name;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct RunResult {
+    int status = -1;      ///< exit status; -1 when it did not exit
+    std::string err;      ///< what it wrote to stderr
+    nlohmann::json report;///< its --report, null when it wrote none
+};
+
+/// Runs `brawlstreet --headless <args>` with the next fresh setting store in
+/// `folder` and a report there.
+inline RunResult RunHeadless(const ScratchFolder& folder, const std::string& args) {
+    static int runs = 0;
+    const std::string n = std::to_string(++runs);
+    const std::string report = folder / ("report" + n + ".json"), err = folder / ("stderr" + n + ".txt");
+    const std::string cmd = std::string(BRAWL_EXE) + " --headless --data '" + (folder / ("data" + n)) + "' --report '" +
+                            report + "' " + args + " 2>'" + err + "' >/dev/null";
+    const int rc = std::system(cmd.c_str());
+    RunResult r;
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::stringstream said;
+    said << std::ifstream(err).rdbuf();
+    r.err = said.str();
+    if (std::ifstream in(report); in) r.report = nlohmann::json::parse(in, nullptr, false);
+    return r;
+}
+
+/// RunHeadless that must succeed: its report. A failed run fails the test.
+inline nlohmann::json Play(const ScratchFolder& folder, const std::string& args) {
+    RunResult r = RunHeadless(folder, args);
+    EXPECT_EQ(r.status, 0) << args << "\n" << r.err;
+    EXPECT_TRUE(r.report.is_object()) << args << ": no report";
+    return r.report;
+}
+
+}  // namespace test
