@@ -71,3 +71,17 @@ TEST_F(Autoplay, ClearsTheBossArenaFromTheWarp) {
 }
 
 }  // namespace
+
+// The whole game as a player meets it: the start page, Play, every stretch
+// of the street (traffic, football squad, court, motorbikes, minor enemies)
+// and the boss, to the stage-clear screen.
+TEST_F(Autoplay, PlaysFromTheStartPageThroughTheStreetToStageClear) {
+    const std::string script = dir.Write("play.txt", "5\n1 click=PlayButton\n");
+    for (int seed : {7, 18}) {
+        auto r = Play("--autoplay --frames 18000 --input '" + script + "' --seed " + std::to_string(seed));
+        EXPECT_EQ(r["scene"], "Stage1") << seed;
+        EXPECT_EQ(r["screen"], "stageclear") << seed;
+        EXPECT_TRUE(r["flags"]["bossdie"]) << seed;
+        EXPECT_FALSE(r["flags"]["Playerdie"]) << seed;
+    }
+}
