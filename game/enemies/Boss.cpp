@@ -44,31 +44,7 @@ void Boss::GetAttack(float damage, eng::Entity* attacker) {
         if (BossBrain* brain = entity().Get<BossBrain>()) brain->闪避();
     }
     if (!TakeHit(damage, attacker)) return;
-    const eng::Vec3 p = transform().Position();
-
-    if (eng::Animator* anim = entity().Get<eng::Animator>()) {
-        // Read before the hurt state below replaces it: a boss already in
-        // flight stays in flight.
-        const bool flying = anim->IsPlaying("hurtfly");
-
-        if (!ImmuneGetattack) PlayHurt(*anim);
-        if (health <= 0) {
-            Explode();
-            return;
-        }
-        if (flying) {
-            anim->Restart("hurtfly");
-            return;
-        }
-        if (damage >= kHeavyHit) {
-            if (!ImmuneGetattack) anim->Restart("hurtfly");
-            return;
-        }
-    }
-    if (ImmuneGetattack) return;
-
-    // Facing the attacker now, so this slides away from it.
-    eng::tween::MoveX(entity(), p.x - kKnockBack * FaceDirection.x, kKnockBackTime);
+    ReactToHit(damage, [this] { Explode(); });
 }
 
 void Boss::Explode() {

@@ -19,9 +19,6 @@
 class Boss : public Base {
 public:
     // Figures of a hit
-    static constexpr float kHeavyHit = 9;          ///< damage that launches
-    static constexpr float kKnockBack = 0.4f;      ///< world units, away from the side it faces
-    static constexpr float kKnockBackTime = 0.3f;  ///< seconds
     static constexpr int kDodgeCount = 2;          ///< a hit count above this dodges
     // Launch: force (-(skytime + 300) * facing, 2 * (skytime + 300)); skytime
     // grows by 20 per launch while airborne, and is held at 100 past it.

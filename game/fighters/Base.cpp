@@ -10,6 +10,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
 #include "game/fighters/ActiveBase.h"
 #include "game/fighters/Interactive.h"
 #include "game/presentation/AudioCenter.h"
@@ -252,6 +253,33 @@ bool Base::TakeHit(float damage, eng::Entity* attacker) {
     if (DataCenter* dc = DataBase::DC.Get())
         dc->SpawnFx("血渍", transform().Position() + eng::Vec3{0, 0, -1}, kBloodLife);  // in front of the fighter
     return true;
+}
+
+void Base::ReactToHit(float damage, const std::function<void()>& die) {
+    const eng::Vec3 p = transform().Position();
+    if (eng::Animator* anim = entity().Get<eng::Animator>()) {
+        // Read before the hurt state below replaces it: a fighter already in
+        // flight stays in flight.
+        const bool flying = anim->IsPlaying("hurtfly");
+
+        if (!ImmuneGetattack) PlayHurt(*anim);
+        if (health <= 0) {
+            die();
+            return;
+        }
+        if (flying) {
+            anim->Restart("hurtfly");
+            return;
+        }
+        if (damage >= kHeavyHit) {
+            if (!ImmuneGetattack) anim->Restart("hurtfly");
+            return;
+        }
+    }
+    if (ImmuneGetattack) return;
+
+    // Facing the attacker now, so this slides away from it.
+    eng::tween::MoveX(entity(), p.x - kKnockBack * FaceDirection.x, kKnockBackTime);
 }
 
 void Base::PlayHurt(eng::Animator& anim) {

@@ -11,6 +11,7 @@
 // Scene fields: the public fields below by their own names, plus "health",
 // "SKill" and "haveskill".
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Vec.h"
@@ -112,6 +113,10 @@ public:
 
     /// The sound of every hit a fighter takes.
     static constexpr const char* kHitSound = "14_sound_HardPunch3.wav";
+    // Figures of a hit
+    static constexpr float kHeavyHit = 9;          ///< damage that launches
+    static constexpr float kKnockBack = 0.4f;      ///< world units, away from the attacker
+    static constexpr float kKnockBackTime = 0.3f;  ///< seconds
 
 protected:
     /// The entity's body, or nullptr.
@@ -126,6 +131,11 @@ protected:
     bool TakeHit(float damage, eng::Entity* attacker);
     /// Plays "gethurt<n>" and counts the hit, when the controller has that clip.
     void PlayHurt(eng::Animator& anim);
+    /// How a struck enemy takes the hit after TakeHit: the hurt clip; at no
+    /// health `die` and nothing more; one already flying keeps flying and a
+    /// heavy hit launches it; else, unless immune, it slides back from the
+    /// attacker it now faces.
+    void ReactToHit(float damage, const std::function<void()>& die);
     static constexpr float kHurtWindow = 0.5f;  ///< recovergetattackcd after a counted hurt
     static constexpr float kBloodLife = 10;     ///< seconds the blood splash lasts
 

@@ -21,32 +21,10 @@ void EnemyBase::MyStart() { DataBase::AllEnemy().push_back(&entity()); }
 
 void EnemyBase::GetAttack(float damage, eng::Entity* attacker) {
     if (!TakeHit(damage, attacker)) return;
-    const eng::Vec3 p = transform().Position();
-
-    if (eng::Animator* anim = entity().Get<eng::Animator>()) {
-        // Read before the hurt state below replaces it: a fighter already in
-        // flight stays in flight.
-        const bool flying = anim->IsPlaying("hurtfly");
-
-        if (!ImmuneGetattack) PlayHurt(*anim);
-        if (health <= 0) {
-            if (attacker && attacker->Name() == "Player") RewardPlayer();
-            anim->Play("Die");
-            return;
-        }
-        if (flying) {
-            anim->Restart("hurtfly");
-            return;
-        }
-        if (damage >= kHeavyHit) {
-            if (!ImmuneGetattack) anim->Restart("hurtfly");
-            return;
-        }
-    }
-    if (ImmuneGetattack) return;
-
-    // Facing the attacker now, so this slides away from it.
-    eng::tween::MoveX(entity(), p.x - kKnockBack * FaceDirection.x, kKnockBackTime);
+    ReactToHit(damage, [this, attacker] {
+        if (attacker && attacker->Name() == "Player") RewardPlayer();
+        if (eng::Animator* anim = entity().Get<eng::Animator>()) anim->Play("Die");
+    });
 }
 
 void EnemyBase::HurtFly() {

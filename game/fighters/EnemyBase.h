@@ -9,10 +9,7 @@
 
 class EnemyBase : public Base {
 public:
-    // Figures of a hit
-    static constexpr float kHeavyHit = 9;          ///< damage that launches
-    static constexpr float kKnockBack = 0.4f;      ///< world units, away from the attacker
-    static constexpr float kKnockBackTime = 0.3f;  ///< seconds
+    // Figures of a launch (the other figures of a hit are the fighter base's):
     // Launch: force (-(skytime + 300) * facing, 2 * (skytime + 300)); skytime
     // grows by 20 per launch while airborne, and is held at 100 past it.
     static constexpr float kLaunchBase = 300;

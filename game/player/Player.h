@@ -48,7 +48,6 @@ public:
     eng::Ref<eng::Entity> holdentity;
 
     // Damage figures
-    static constexpr float kHeavyHit = 9;         ///< damage that launches
     static constexpr float kPushBack = 0.4f;      ///< world units, after a light hit
     static constexpr float kPushBackTime = 0.3f;  ///< seconds
     static constexpr float kWakeDistance = 30;    ///< fighters closer than this (x-y plane) act
