@@ -1,6 +1,5 @@
 #include "game/enemies/Jump.h"
 
-#include <cmath>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/Body2D.h"
@@ -10,7 +9,6 @@
 #include "game/fighters/Base.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
-#include "game/world/MapCenter.h"
 
 BRAWL_COMPONENT(Jump);
 
@@ -37,18 +35,5 @@ void Jump::FixedUpdate() {
         if (auto* body = entity().Get<eng::Body2D>()) body->AddForce({0, kHopForce});
     }
 
-    const eng::Vec3 p = transform().Position();
-    if (::MapCenter* bounds = DataBase::MapCenter()) {
-        eng::Body2D* body = entity().Get<eng::Body2D>();
-        if (p.x < bounds->Left) {
-            f->Direction.x = 1;
-            if (body) body->SetVelocity({std::abs(body->Velocity().x), body->Velocity().y});
-        }
-        if (p.x > bounds->Right) {
-            f->Direction.x = -1;
-            if (body) body->SetVelocity({-std::abs(body->Velocity().x), body->Velocity().y});
-        }
-        if (p.y < bounds->Bottom) f->Direction.y = 1;
-        if (p.y > bounds->Top) f->Direction.y = -1;
-    }
+    f->BounceOffStageBounds();
 }

@@ -17,6 +17,7 @@
 #include "game/player/Player.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
+#include "game/world/MapCenter.h"
 
 BRAWL_COMPONENT(Base);
 
@@ -253,6 +254,23 @@ bool Base::TakeHit(float damage, eng::Entity* attacker) {
     if (DataCenter* dc = DataBase::DC.Get())
         dc->SpawnFx("血渍", transform().Position() + eng::Vec3{0, 0, -1}, kBloodLife);  // in front of the fighter
     return true;
+}
+
+void Base::BounceOffStageBounds() {
+    const ::MapCenter* bounds = DataBase::MapCenter();
+    if (!bounds) return;
+    const eng::Vec3 p = transform().Position();
+    eng::Body2D* body = Body();
+    if (p.x < bounds->Left) {
+        Direction.x = 1;
+        if (body) body->SetVelocity({std::abs(body->Velocity().x), body->Velocity().y});
+    }
+    if (p.x > bounds->Right) {
+        Direction.x = -1;
+        if (body) body->SetVelocity({-std::abs(body->Velocity().x), body->Velocity().y});
+    }
+    if (p.y < bounds->Bottom) Direction.y = 1;
+    if (p.y > bounds->Top) Direction.y = -1;
 }
 
 void Base::ReactToHit(float damage, const std::function<void()>& die) {

@@ -86,6 +86,10 @@ public:
     /// Also sets the recovery delay to 0.5.
     void ContinuityAttack(int value);
 
+    /// A walker's turn at the stage bounds: past one, its Direction (and its
+    /// body's x speed) points back inside. Nothing without bounds.
+    void BounceOffStageBounds();
+
     // Hooks, in slot order
     /// Base: Health := health - damage, abilitybreak := true.
     virtual void GetAttack(float damage, eng::Entity* attacker);

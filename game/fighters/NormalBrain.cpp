@@ -11,7 +11,6 @@
 #include "game/fighters/Base.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
-#include "game/world/MapCenter.h"
 
 BRAWL_COMPONENT(NormalBrain);
 
@@ -50,19 +49,7 @@ void NormalBrain::FixedUpdate() {
     if (!f || !f->BrainBegin || f->Seal()) return;
 
     eng::Vec3 p = transform().Position();
-    if (::MapCenter* bounds = DataBase::MapCenter()) {
-        eng::Body2D* body = entity().Get<eng::Body2D>();
-        if (p.x < bounds->Left) {
-            f->Direction.x = 1;
-            if (body) body->SetVelocity({std::abs(body->Velocity().x), body->Velocity().y});
-        }
-        if (p.x > bounds->Right) {
-            f->Direction.x = -1;
-            if (body) body->SetVelocity({-std::abs(body->Velocity().x), body->Velocity().y});
-        }
-        if (p.y < bounds->Bottom) f->Direction.y = 1;
-        if (p.y > bounds->Top) f->Direction.y = -1;
-    }
+    f->BounceOffStageBounds();
 
     eng::Animator* anim = entity().Get<eng::Animator>();
     if (!f->isstop) {
