@@ -182,7 +182,10 @@ int RunWindow(App& app, const Options& options) {
             if (AdOverlay* ads = app.Adverts(); ads && ads->Handle(e, w, h)) return;
             if (touch.Handle(e, w, h)) return;
             // Before the keyboard: Enter presses a menu's default button and goes on.
-            if (pointer.Handle(e, app.Ui(), w, h)) return;
+            if (pointer.Handle(e, app.Ui(), w, h)) {
+                if (pointer.TakePadPress()) gamepad.HoldBack(eng::Key::J);  // A is J in play
+                return;
+            }
             if (keyboard.Handle(e)) return;
             if (gamepad.Handle(e)) return;
             if (e.sdl.type == SDL_WINDOWEVENT && e.sdl.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keyboard.ReleaseAll();

@@ -50,6 +50,7 @@ bool GamepadInput::Handle(const PlatformEvent& pe) {
 }
 
 void GamepadInput::Poll(InputFrame& into) {
+    InputFrame all;
     for (const Pad& p : pads_) {
         SDL_GameController* c = Ctl(p.controller);
         auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) != 0; };
@@ -71,8 +72,11 @@ void GamepadInput::Poll(InputFrame& into) {
         const bool trigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 0.5f || axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0.5f;
         if (button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) || button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) || trigger)
             pad.Hold(Key::LeftShift);
-        into.Merge(pad);
+        all.Merge(pad);
     }
+    heldBack_ &= all.held;  // a key let go is given back
+    all.held &= ~heldBack_;
+    into.Merge(all);
 }
 
 }  // namespace eng

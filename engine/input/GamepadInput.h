@@ -4,9 +4,11 @@
 // either shoulder (or trigger) to run, Start for Escape (pause), Y for I.
 // Every connected pad feeds the same input.
 
+#include <bitset>
 #include <vector>
 
 #include "engine/input/InputSource.h"
+#include "engine/input/Key.h"
 #include "engine/input/PlatformEvent.h"
 
 namespace eng {
@@ -24,6 +26,9 @@ public:
     bool Handle(const PlatformEvent& e);
     void Poll(InputFrame& into) override;
     int Connected() const { return static_cast<int>(pads_.size()); }
+    /// Leaves `key` out until no pad holds it: the A that pressed a menu
+    /// button is not also a punch once the game runs again.
+    void HoldBack(Key key) { heldBack_.set(static_cast<std::size_t>(key)); }
 
     /// A stick value (-1..1) with the dead zone taken out, rescaled to -1..1.
     static float ApplyDeadZone(float v);
@@ -34,6 +39,7 @@ private:
         int instance;      // joystick instance id
     };
     std::vector<Pad> pads_;
+    std::bitset<kKeyCount> heldBack_;
 };
 
 }  // namespace eng

@@ -42,7 +42,7 @@ bool PointerInput::Handle(const PlatformEvent& pe, UiSystem& ui, int width, int 
         }
         case SDL_CONTROLLERBUTTONDOWN:
             if (e.cbutton.button != SDL_CONTROLLER_BUTTON_A) return false;
-            ui.Submit();
+            if (ui.Submit()) padPressed_ = true;
             return true;
         case SDL_KEYDOWN:
             // Enter is the keyboard's A. The key goes on to the keyboard as well.

@@ -10,6 +10,7 @@
 // where the mouse is, for drawing the hovered button.
 
 #include <optional>
+#include <utility>
 
 #include "engine/core/Vec.h"
 #include "engine/input/PlatformEvent.h"
@@ -27,10 +28,13 @@ public:
     bool Handle(const PlatformEvent& e, UiSystem& ui, int width, int height);
     /// The mouse position in window units, while it is over the window.
     std::optional<Vec2> Hover() const { return hover_; }
+    /// True once after pad A pressed a button (for GamepadInput::HoldBack).
+    bool TakePadPress() { return std::exchange(padPressed_, false); }
 
 private:
     std::optional<Vec2> hover_;
-    std::optional<long long> finger_;  ///< the finger pressing the UI, while it is down
+    std::optional<long long> finger_;
+    bool padPressed_ = false;  ///< the finger pressing the UI, while it is down
 };
 
 }  // namespace eng

@@ -100,6 +100,21 @@ TEST_F(GamepadInputTest, ButtonsAndSticksReachEveryControl) {
     }
 }
 
+TEST_F(GamepadInputTest, AHeldBackStaysOutUntilLetGo) {
+    Plug();
+    SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_B, 1);
+    pad_.HoldBack(eng::Key::J);  // A has just pressed Resume
+    eng::InputFrame f = Poll();
+    EXPECT_FALSE(f.Held(eng::Key::J)) << "no punch on resuming";
+    EXPECT_TRUE(f.Held(eng::Key::K)) << "only that key is held back";
+    EXPECT_FALSE(Poll().Held(eng::Key::J));
+    SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_A, 0);
+    EXPECT_FALSE(Poll().Held(eng::Key::J));
+    SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_A, 1);
+    EXPECT_TRUE(Poll().Held(eng::Key::J)) << "a fresh press punches again";
+}
+
 TEST_F(GamepadInputTest, UnpluggedPadGivesNothing) {
     Plug();
     Plug();  // SDL reports a pad present at start-up as an arrival too

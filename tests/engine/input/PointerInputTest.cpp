@@ -184,12 +184,15 @@ TEST_F(PointerInputTest, StickZoneLeavesMenuButtonsToTheUi) {
 TEST_F(PointerInputTest, PadAPressesTheMenusDefaultButton) {
     Send(PadButton(SDL_CONTROLLER_BUTTON_A));
     EXPECT_TRUE(presses.empty()) << "in play A is a punch, not a click";
+    EXPECT_FALSE(pointer.TakePadPress());
 
     menu->SetActive(true);
     for (auto b : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_START}) Send(PadButton(b));
     EXPECT_TRUE(presses.empty());
     Send(PadButton(SDL_CONTROLLER_BUTTON_A));
     EXPECT_EQ(presses, (std::map<std::string, int>{{"ResumeButton", 1}}));
+    EXPECT_TRUE(pointer.TakePadPress());
+    EXPECT_FALSE(pointer.TakePadPress()) << "once";
 }
 
 TEST_F(PointerInputTest, EnterPressesTheMenusDefaultButtonAndStaysAKey) {
