@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -57,6 +58,20 @@ struct KeyWriter {
         char b[sizeof(T)];
         std::memcpy(b, &v, sizeof(T));
         s.append(b, sizeof(T));
+        return *this;
+    }
+};
+
+// Folds raw bytes into a running hash.
+struct LookHash {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        const uint64_t x = std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(p), n));
+        h ^= x + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    }
+    template <class T>
+    LookHash& operator()(const T& v) {
+        Bytes(&v, sizeof v);
         return *this;
     }
 };
@@ -215,7 +230,7 @@ std::string SdlRenderer::Name() const {
 
 void SdlRenderer::SetCaching(bool on) {
     caching_ = on;
-    if (!on) native_->pictures.Clear(), earlier_.clear();
+    if (!on) native_->pictures.Clear(), earlier_.clear(), keptFrameLook_ = 0;
 }
 
 SdlRenderer::CacheStats SdlRenderer::Cache() const {
@@ -228,6 +243,7 @@ SdlRenderer::CacheStats SdlRenderer::Cache() const {
     s.reused = reused_;
     s.rebuilds = rebuilds_;
     s.stillFrames = stillFrames_;
+    s.frozenFrames = frozenFrames_;
     s.standIns = standIns_;
     s.earlierScales = earlier_.size();
     s.unit = cacheUnit_;
@@ -254,6 +270,7 @@ bool SdlRenderer::Resize(int width, int height, std::string& error) {
     }
     native_->DropTextures();  // they belong to the old renderer
     earlier_.clear();
+    keptFrameLook_ = 0;
     SDL_DestroyRenderer(native_->renderer);
     SDL_FreeSurface(native_->surface);
     native_->renderer = r;
@@ -305,26 +322,27 @@ void SdlRenderer::Draw(World& world, const FrameInfo& info) {
         }
     }
 
-    if (caching_) PlanTiles(cmds_);
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);  // the letterbox bars
-    const PixelRect& v = viewPixels_;
-    if (caching_ && (Hidden(v) || backdropShown_)) {
-        // Opaque scenery covers the whole view: only the bars need clearing.
-        const SDL_Rect bars[4] = {{0, 0, w, v.y}, {0, v.y + v.h, w, h - v.y - v.h}, {0, v.y, v.x, v.h},
-                                  {v.x + v.w, v.y, w - v.x - v.w, v.h}};
-        for (const SDL_Rect& b : bars)
-            if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r, &b);
+    // Nothing changed since the frame kept whole: it is copied as it is.
+    const bool keepsFrames = caching_ && native_->software;
+    if (keepsFrames) {
+        // A zoom settling makes pictures again, and so changes the frame: told before its look.
+        for (const ArtDraw& a : cmds_.Arts())
+            if (a.entry) {
+                NoteUnit(a.unit);
+                break;
+            }
+    }
+    frameLook_ = keepsFrames ? FrameLook(cmds_, cam != nullptr) : 0;
+    if (keepsFrames && native_->backdrop && keptFrameLook_ != 0 && frameLook_ == keptFrameLook_) {
+        ShowKeptFrame(cmds_);
     } else {
-        SDL_RenderClear(r);
+        if (caching_) PlanTiles(cmds_);
+        DrawFresh(cam != nullptr);
+        // Drawn just as last frame: kept whole, unless a picture of an earlier scale stood in.
+        if (keepsFrames && frameLook_ == lastFrameLook_ && !stoodIn_ && !staleScenery_) KeepBackdrop(true);
+        if (caching_) DrawAhead(cmds_);
     }
-    if (!cam) {
-        const SDL_Rect all{v.x, v.y, v.w, v.h};
-        SDL_SetRenderDrawColor(r, kNoCamera.r, kNoCamera.g, kNoCamera.b, 255);
-        SDL_RenderFillRect(r, &all);
-    }
-    Replay(cmds_, false);
-    if (caching_) DrawAhead(cmds_);
+    lastFrameLook_ = frameLook_;
     // Carry the queued drawing out now, so frame timings include it.
     SDL_RenderFlush(r);
     lastTriangles_ = cmds_.mesh.TriangleCount();
@@ -342,6 +360,64 @@ void SdlRenderer::Draw(World& world, const FrameInfo& info) {
     native_->pictures.Trim(Budget() > backdrop ? Budget() - backdrop : 0, native_->frame);
     // Everything on screen is at the current scale again: the earlier ones have done their part.
     if (!earlier_.empty() && !stoodIn_) DropEarlierScales();
+}
+
+void SdlRenderer::DrawFresh(bool camera) {
+    SDL_Renderer* r = native_->renderer;
+    const int w = Width(), h = Height();
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);  // the letterbox bars
+    const PixelRect& v = viewPixels_;
+    if (caching_ && (Hidden(v) || backdropShown_)) {
+        // Opaque scenery covers the whole view: only the bars need clearing.
+        const SDL_Rect bars[4] = {{0, 0, w, v.y}, {0, v.y + v.h, w, h - v.y - v.h}, {0, v.y, v.x, v.h},
+                                  {v.x + v.w, v.y, w - v.x - v.w, v.h}};
+        for (const SDL_Rect& b : bars)
+            if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r, &b);
+    } else {
+        SDL_RenderClear(r);
+    }
+    if (!camera) {
+        const SDL_Rect all{v.x, v.y, v.w, v.h};
+        SDL_SetRenderDrawColor(r, kNoCamera.r, kNoCamera.g, kNoCamera.b, 255);
+        SDL_RenderFillRect(r, &all);
+    }
+    Replay(cmds_, false);
+}
+
+void SdlRenderer::ShowKeptFrame(const DrawCommands& cmds) {
+    ++frozenFrames_;
+    const uint64_t frame = native_->frame;
+    // What the frame shows stays kept, as if drawn: it is all needed again once something changes.
+    for (const ArtDraw& a : cmds.Arts()) {
+        Placement p;
+        if (Place(a, p) && !p.tiled) native_->pictures.Use(p.key, frame);
+    }
+    for (const std::string& key : backdropKeys_) native_->pictures.Use(key, frame);
+    for (const TextDraw& t : cmds.Texts())
+        if (auto it = native_->texts.find(TextKey(t)); it != native_->texts.end()) it->second.lastUsed = frame;
+    SDL_Renderer* r = native_->renderer;
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetTextureBlendMode(native_->backdrop, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, native_->backdrop, nullptr, nullptr);
+}
+
+uint64_t SdlRenderer::FrameLook(const DrawCommands& cmds, bool camera) const {
+    LookHash k;
+    k(Width())(Height())(camera)(mark_);
+    k.Bytes(cmds.mesh.vertices.data(), cmds.mesh.vertices.size() * sizeof(MeshVertex));
+    k.Bytes(cmds.mesh.indices.data(), cmds.mesh.indices.size() * sizeof(int));
+    for (const DrawCommands::Step& s : cmds.Steps()) k(s.indexEnd)(s.text)(s.clip)(s.art)(s.group);
+    for (const TextDraw& t : cmds.Texts()) {
+        k.Bytes(t.text.data(), t.text.size());
+        k(t.box)(t.height)(t.color)(t.bold)(t.align)(t.wrap)(t.angle);
+    }
+    for (const UiRect& c : cmds.Clips()) k(c);
+    for (const ArtDraw& a : cmds.Arts()) {
+        k(a.entry)(a.pose)(a.poseTime)(a.timeline)(a.origin)(a.scale)(a.rotation)(a.unit)(a.tint)(a.dressings.size());
+        for (const ArtDressing& d : a.dressings) k(d.entry)(d.tint);
+    }
+    return k.h;
 }
 
 void SdlRenderer::DropEarlierScales() {
@@ -382,9 +458,9 @@ void SdlRenderer::Replay(const DrawCommands& cmds, bool plan) {
             if (!backdropShown_ && backdropStill_ && !staleScenery_) KeepBackdrop();
         }
         if (caching_ && !plan && backdropShown_ && i == 0) {
-            const SDL_Rect dst{viewPixels_.x, viewPixels_.y, viewPixels_.w, viewPixels_.h};
+            const SDL_Rect area{viewPixels_.x, viewPixels_.y, viewPixels_.w, viewPixels_.h};
             SDL_SetTextureBlendMode(native_->backdrop, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(r, native_->backdrop, nullptr, &dst);
+            SDL_RenderCopy(r, native_->backdrop, &area, &area);
         }
         ArtBaker::FillTriangles(r, verts, idx, from, s.indexEnd, native_->software);
         from = s.indexEnd;
@@ -414,13 +490,17 @@ void SdlRenderer::Replay(const DrawCommands& cmds, bool plan) {
     }
 }
 
+std::string SdlRenderer::TextKey(const TextDraw& t) {
+    std::string key = t.text;
+    key += '\x1f' + std::to_string(SdlFonts::PixelSize(t)) + (t.bold ? "b" : "r") + std::to_string(SdlFonts::WrapWidth(t)) +
+           ":" + std::to_string(static_cast<int>(t.align));
+    return key;
+}
+
 void SdlRenderer::DrawText(const TextDraw& t) {
     const int px = SdlFonts::PixelSize(t);
     if (px < 4 || t.text.empty() || t.color.a <= 0.004f) return;
-    const int wrap = SdlFonts::WrapWidth(t);
-    const int alignCode = static_cast<int>(t.align);
-    std::string key = t.text;
-    key += '\x1f' + std::to_string(px) + (t.bold ? "b" : "r") + std::to_string(wrap) + ":" + std::to_string(alignCode);
+    std::string key = TextKey(t);
     auto& cache = native_->texts;
     auto it = cache.find(key);
     if (it == cache.end()) {
@@ -574,18 +654,17 @@ void SdlRenderer::DrawArt(const ArtDraw& a, size_t index) {
     }
     Placement p;
     if (!Place(a, p)) return;
-    if (!earlier_.empty() && !native_->pictures.Has(p.key)) {
-        // After a change of scale: made now while this frame may, else an earlier one stands in.
-        if (remakeLeft_ > 0)
-            --remakeLeft_;
-        else if (StandIn(a))
-            return;
-    }
+    // After a change of scale: made now while this frame may, else an earlier one stands in.
+    // Only a picture that is made counts against the frame: art off screen makes none.
+    const bool remake = !earlier_.empty() && !native_->pictures.Has(p.key);
+    if (remake && remakeLeft_ <= 0 && StandIn(a)) return;
+    const uint64_t before = made_;
     bool tooBig = false;
     if (const TextureCache::Item* item = Picture(a, p, true, &tooBig))
         Copy(*item, a.origin, p.ratio, a.rotation - p.turn, a.tint);
     else if (tooBig)
         DrawArtDirect(a);  // a screen-filling flash is drawn as it is
+    if (remake && made_ != before) --remakeLeft_;
 }
 
 bool SdlRenderer::StandIn(const ArtDraw& a) {
@@ -593,6 +672,8 @@ bool SdlRenderer::StandIn(const ArtDraw& a) {
         Placement q;
         if (!Place(a, q, static_cast<int>(i)) || q.tiled) continue;
         if (const TextureCache::Item* item = native_->pictures.Use(q.key, native_->frame)) {
+            // One off screen stands in for nothing: it does not hold the earlier scale back.
+            if (!Shows(*item, a.origin, q.ratio, a.rotation)) return true;
             Copy(*item, a.origin, q.ratio, a.rotation, a.tint);
             stoodIn_ = true;
             ++standIns_;
@@ -600,6 +681,16 @@ bool SdlRenderer::StandIn(const ArtDraw& a) {
         }
     }
     return false;
+}
+
+bool SdlRenderer::Shows(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, float rotation) const {
+    if (!item.texture) return false;
+    const Affine to = Affine::Translate(origin) * Affine::Rotate(rotation) * Affine::Scale(ratio);
+    ArtBounds b;
+    const float x0 = static_cast<float>(item.x), y0 = static_cast<float>(item.y);
+    const float x1 = x0 + static_cast<float>(item.w), y1 = y0 + static_cast<float>(item.h);
+    for (Vec2 c : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x0, y1}, Vec2{x1, y1}}) b.Add(to.Apply(c));
+    return !(b.max.x < view_.x || b.min.x > view_.Right() || b.max.y < view_.y || b.min.y > view_.Bottom());
 }
 
 void SdlRenderer::ChooseScale(const ArtDraw& a, Placement& p) {
@@ -891,22 +982,30 @@ void SdlRenderer::PlanBackdrop(const DrawCommands& cmds) {
         if (steps[k].art >= 0) tiled_[static_cast<size_t>(steps[k].art)] = 2;
 }
 
-void SdlRenderer::KeepBackdrop() {
-    const PixelRect& v = viewPixels_;
-    if (!native_->backdrop || native_->backdropW != v.w || native_->backdropH != v.h) {
+void SdlRenderer::KeepBackdrop(bool whole) {
+    // The whole output, bars and all: the same picture serves the scenery and a whole frame.
+    const int w = Width(), h = Height();
+    if (!native_->backdrop || native_->backdropW != w || native_->backdropH != h) {
         if (native_->backdrop) SDL_DestroyTexture(native_->backdrop);
-        native_->backdrop = SDL_CreateTexture(native_->renderer, native_->outputFormat, SDL_TEXTUREACCESS_STREAMING, v.w, v.h);
-        native_->backdropW = v.w, native_->backdropH = v.h;
+        native_->backdrop = SDL_CreateTexture(native_->renderer, native_->outputFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+        native_->backdropW = w, native_->backdropH = h;
         if (!native_->backdrop) return;
     }
+    backdropLook_ = keptFrameLook_ = 0;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(native_->backdrop, nullptr, &pixels, &pitch) != 0) return;
     SDL_RenderFlush(native_->renderer);
-    const SDL_Rect rect{v.x, v.y, v.w, v.h};
+    const SDL_Rect rect{0, 0, w, h};
     const bool ok = SDL_RenderReadPixels(native_->renderer, &rect, native_->outputFormat, pixels, pitch) == 0;
     SDL_UnlockTexture(native_->backdrop);
     if (!ok) return;
+    if (whole) {
+        // The scenery's tiles are kept fresh as for the backdrop: they show again once the frame changes.
+        keptFrameLook_ = frameLook_;
+        if (!frameKeys_.empty()) backdropKeys_.swap(frameKeys_);
+        return;
+    }
     backdropLook_ = lastLook_;
     backdropKeys_.swap(frameKeys_);
 }

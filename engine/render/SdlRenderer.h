@@ -16,7 +16,9 @@
 // scale stands in, stretched. The least recently drawn go first when the kept bytes pass the
 // budget. With the software renderer, scenery that stands still (every
 // layer where it was last frame) is kept as one picture of the view, the
-// backdrop, and copied whole until a layer moves.
+// backdrop, and copied whole until a layer moves; and a frame drawn just as
+// the one before it (a frozen game under a result screen or a pause menu) is
+// kept whole in its place and copied until anything in it changes.
 
 #include <cstdint>
 #include <memory>
@@ -49,6 +51,7 @@ public:
         uint64_t reused = 0;  ///< times a kept picture was copied instead
         uint64_t rebuilds = 0;  ///< times every picture was thrown away for a new pixels-per-unit
         uint64_t stillFrames = 0;  ///< frames whose scenery came whole from the backdrop
+        uint64_t frozenFrames = 0;  ///< frames copied whole from the last one kept, nothing in them changed
         uint64_t standIns = 0;  ///< pictures (or layers of tiles) drawn from an earlier scale, their own not made yet
         size_t earlierScales = 0;  ///< earlier scales whose pictures are kept to stand in
         float unit = 0;       ///< pixels per world unit the stage's pictures are made at
@@ -121,12 +124,18 @@ private:
     /// `plan`: the scenery's tiles are still to be planned.
     void Replay(const DrawCommands& cmds, bool plan = true);
     void DrawText(const TextDraw& t);
+    /// What a text's texture is kept under.
+    static std::string TextKey(const TextDraw& t);
+    /// Clears and replays the frame's commands (their tiles planned).
+    void DrawFresh(bool camera);
     void DrawArt(const ArtDraw& a, size_t index);
     void DrawArtDirect(const ArtDraw& a);
     /// Where `a` goes at the current scale, or with `earlier` >= 0 at that earlier one.
     bool Place(const ArtDraw& a, Placement& p, int earlier = -1);
     /// Draws `a` from a kept picture of an earlier scale; false when there is none.
     bool StandIn(const ArtDraw& a);
+    /// Whether a copy of `item` anchored at `origin`, stretched by `ratio`, turned by `rotation` lands in the view.
+    bool Shows(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, float rotation) const;
     /// For a tiled layer whose tiles at the current scale are not all made: the
     /// placement to plan it with this frame (an earlier scale's, when that has more of them).
     void ChooseScale(const ArtDraw& a, Placement& p);
@@ -148,8 +157,12 @@ private:
     /// Finds the scenery that leads the frame and whether the backdrop shows it
     /// (its tiles are then not planned).
     void PlanBackdrop(const DrawCommands& cmds);
-    /// Keeps the view as drawn so far as the backdrop.
-    void KeepBackdrop();
+    /// Keeps the output as drawn so far: the still scenery, or with `whole` the frame.
+    void KeepBackdrop(bool whole = false);
+    /// A hash of everything that decides the frame's pixels: its commands and the output's size.
+    uint64_t FrameLook(const DrawCommands& cmds, bool camera) const;
+    /// Copies the kept frame, keeping what it shows from being given back.
+    void ShowKeptFrame(const DrawCommands& cmds);
     TextureCache::Item* Tile(const ArtDraw& a, const Placement& p, int i, int j, bool drawn);
     void DrawGroup(const DrawCommands& cmds, size_t from, size_t to);
     /// A picture of `cmds` over `area` (output pixels), ready to keep.
@@ -193,10 +206,12 @@ private:
     bool backdropShown_ = false;                   // this frame copies the backdrop
     bool backdropStill_ = false;                   // the scenery looks as it did last frame
     std::vector<char> inBackdrop_;                 // per art draw: part of that scenery
+    // The whole frame: this one's look, last frame's, and the kept one's (0: the backdrop holds scenery only).
+    uint64_t frameLook_ = 0, lastFrameLook_ = 0, keptFrameLook_ = 0;
     std::vector<std::string> frameKeys_, backdropKeys_;  // its tiles this frame, and the backdrop's
     std::vector<uint64_t> hidden_;                 // a bit per output pixel
     int hiddenWords_ = 0, hiddenRows_ = 0;
-    uint64_t made_ = 0, ahead_ = 0, reused_ = 0, rebuilds_ = 0, stillFrames_ = 0, standIns_ = 0;
+    uint64_t made_ = 0, ahead_ = 0, reused_ = 0, rebuilds_ = 0, stillFrames_ = 0, standIns_ = 0, frozenFrames_ = 0;
     size_t lastTriangles_ = 0;
 };
 

@@ -154,7 +154,8 @@ TEST_P(CachedChange, ShowsTheChangeNotTheKeptPicture) {
     const ChangeCase& c = GetParam();
     c.build(*this);
     Frame before;
-    for (int i = 0; i < 4; ++i) before = Draw(true, c.ui);  // still scenery is copied whole by now
+    for (int i = 0; i < 4; ++i) before = Draw(true, c.ui);  // nothing moves: the whole frame is copied by now
+    ASSERT_GT(renderer->Cache().frozenFrames, 0u);
     c.change(*this);
     const Frame after = Draw(true, c.ui);
     EXPECT_TRUE(DiffersIn(before, after, c.x0, c.y0, c.x1, c.y1)) << "the change did not show";
@@ -175,7 +176,37 @@ TEST_F(SdlRendererCache, UnchangedPicturesAreCopiedNotMadeAgain) {
     for (int i = 0; i < 3; ++i) Draw(true, true);
     const auto later = renderer->Cache();
     EXPECT_EQ(later.made, first.made);
-    EXPECT_GT(later.reused, first.reused);
+    // Copied one by one, or (nothing having changed) the whole frame at once.
+    EXPECT_GT(later.reused + later.frozenFrames, first.reused + first.frozenFrames);
+}
+
+// A frozen game under a dimmed screen and a panel (a result screen): from the
+// third frame on it is one copy, nothing made or drawn, and looks as drawn afresh.
+TEST_F(SdlRendererCache, FrozenFrameIsCopiedWhole) {
+    Put("Sky", {0, 0, 10});
+    Put("Street", {0, 0, 5});
+    Man({0, -1, 0})->entity().Get<eng::Animator>()->SetSpeed(0);
+    Put("Glow", {2, 0, 0}, {1, 1, 1, 0.6f});
+    HealthBar();
+    eng::Entity* dim = world.CreateEntity("Dim");
+    auto* rt = dim->Add<eng::RectTransform>();
+    rt->anchorMin = {0, 0}, rt->anchorMax = {1, 1};
+    rt->size = {0, 0};
+    auto* bar = dim->Add<eng::Slider>();  // a full-screen see-through widget
+    bar->fillColor = {0, 0, 0, 0.5f};
+    bar->SetValue(1);
+    HealthBar({200, 150});
+    Draw(true, true);
+    Draw(true, true);
+    const auto kept = renderer->Cache();
+    const Frame copied = Draw(true, true);
+    const Frame again = Draw(true, true);
+    const auto later = renderer->Cache();
+    EXPECT_EQ(later.frozenFrames - kept.frozenFrames, 2u);
+    EXPECT_EQ(later.made, kept.made);
+    EXPECT_EQ(later.reused, kept.reused) << "pictures were copied under the kept frame";
+    EXPECT_EQ(Compare(copied, again).any, 0);
+    EXPECT_LT(Compare(copied, Draw(false, true)).share, 0.0005);
 }
 
 TEST_F(SdlRendererCache, StillSceneryIsCopiedWholeUntilItMoves) {
@@ -183,7 +214,10 @@ TEST_F(SdlRendererCache, StillSceneryIsCopiedWholeUntilItMoves) {
     Put("Street", {0, 0, 5});
     Man({0, -1, 0});
     camera->transform().SetPosition({8 / 36.0f, 0, -10});  // the view's edges fall inside cells
-    for (int i = 0; i < 4; ++i) Draw();
+    for (int i = 0; i < 4; ++i) {
+        Step(1);  // the man waves on: only the scenery stands still
+        Draw();
+    }
     const uint64_t still = renderer->Cache().stillFrames;
     EXPECT_GE(still, 1u) << "the scenery stood still, yet was drawn tile by tile";
     camera->transform().SetPosition({9 / 36.0f, 0, -10});  // one pixel on: the same cells show, elsewhere
