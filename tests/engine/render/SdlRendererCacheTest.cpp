@@ -322,6 +322,22 @@ TEST_F(SdlRendererCache, ZoomIsStretchedUntilItSettlesThenRebuilt) {
     EXPECT_FLOAT_EQ(renderer->Cache().unit, 18);
 }
 
+// Art beyond the view makes no picture, so it must not use up the frame's
+// remakes: the figure that shows is made again and the old scale let go.
+TEST_F(SdlRendererCache, ArtOffScreenDoesNotHoldTheOldScaleBack) {
+    Put("Street", {0, 0, 5});
+    // Just past the right edge (9.8 units once zoomed out): near enough to be painted.
+    for (int i = 0; i < 2 * eng::SdlRenderer::kRemakePerFrame; ++i)
+        Man({10.8f + 0.05f * static_cast<float>(i), -1, 1})->entity().Get<eng::Animator>()->SetSpeed(0);
+    Man({0, -1, 0})->entity().Get<eng::Animator>()->SetSpeed(0);
+    Draw();
+    camera->orthographicSize = 5.5f;
+    for (int i = 0; i < eng::SdlRenderer::kSettleFrames + 4; ++i) Draw();
+    EXPECT_EQ(renderer->Cache().rebuilds, 1u);
+    EXPECT_EQ(renderer->Cache().earlierScales, 0u) << "the old pictures still stand in";
+    EXPECT_LT(Compare(Draw(), Draw(false)).share, 0.0005);
+}
+
 // A figure turned and sized off the picture steps, holding so: from its second
 // frame on it is made at that angle and size and copied straight, which looks
 // like it drawn afresh (closer than a copy turned by SDL) and is not made again.
