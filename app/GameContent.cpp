@@ -1,5 +1,7 @@
 #include "app/GameContent.h"
 
+#include <future>
+
 #include "engine/anim/AnimatorLibrary.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundLoader.h"
@@ -10,6 +12,8 @@ namespace fs = std::filesystem;
 fs::path GameContent::DefaultRoot() { return BRAWL_CONTENT_DIR; }
 
 GameContent::GameContent(fs::path root, eng::Audio& audio, Sound sound) : root_(std::move(root)) {
+    // The art shares nothing with the sounds: read while they are made, which takes as long.
+    std::future<void> art = std::async(std::launch::async, [this] { art_.LoadFolder(root_ / "art"); });
     if (fs::is_directory(root_ / "sounds")) {
         const eng::SoundSet sounds = eng::SoundLoader::ReadFolder(root_ / "sounds");
         // Nothing hears a headless run: clip names and lengths are enough there.
@@ -20,7 +24,7 @@ GameContent::GameContent(fs::path root, eng::Audio& audio, Sound sound) : root_(
     }
     for (const std::string& name : eng::AnimatorLibrary::Default().Names())
         assets_.Add(eng::AssetKind::Controller, name);
-    art_.LoadFolder(root_ / "art");
+    art.get();
     art_.RegisterNames(assets_);
     assets_.AddFromListFile(root_ / "assets.json");
     loader_ = std::make_unique<eng::ContentLoader>(root_, assets_);

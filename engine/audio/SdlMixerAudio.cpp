@@ -116,13 +116,24 @@ struct SdlMixerAudio::Impl {
 
 SdlMixerAudio::SdlMixerAudio() : SdlMixerAudio(Config{}) {}
 
+namespace {
+// SDL audio left started after a device would not open. Stopping it waits for
+// SDL's device-watching thread, up to a tenth of a second at start-up; it is
+// stopped instead before audio is started again (and SDL_Quit ends it).
+bool idleAudio = false;
+}  // namespace
+
 SdlMixerAudio::SdlMixerAudio(const Config& config) {
+    if (idleAudio) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);  // started afresh, so SDL_AUDIODRIVER counts again
+        idleAudio = false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(std::string("cannot start SDL audio: ") + SDL_GetError());
     // No format changes allowed: SDL converts for the hardware, so the clips
     // (already in this format) are played straight from their samples.
     if (Mix_OpenAudioDevice(config.sampleRate, AUDIO_S16SYS, 1, config.bufferSamples, nullptr, 0) != 0) {
         const std::string why = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        idleAudio = true;
         throw std::runtime_error("cannot open the audio device: " + why);
     }
     impl_ = std::make_unique<Impl>();

@@ -141,6 +141,24 @@ TEST(SdlMixerAudio, WithoutADeviceFallsBackToTheNullBackendAndSaysSoOnce) {
     EXPECT_THROW(SdlMixerAudio{}, std::runtime_error);
 }
 
+// SDL audio may stay started after a device fails to open; the next open
+// still starts the driver asked for.
+TEST(SdlMixerAudio, AFailedOpenLeavesTheNextOneFree) {
+    {
+        AudioDriver driver("disk");
+        ::setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/brawl-audio.raw", 1);
+        std::ostringstream log;
+        EXPECT_NE(dynamic_cast<eng::NullAudio*>(SdlMixerAudio::OpenOrNull(log).get()), nullptr) << "the disk file opened";
+        ::unsetenv("SDL_DISKAUDIOFILE");
+    }
+    AudioDriver driver("dummy");
+    std::ostringstream log;
+    auto backend = SdlMixerAudio::OpenOrNull(log);
+    auto* mixer = dynamic_cast<SdlMixerAudio*>(backend.get());
+    ASSERT_NE(mixer, nullptr) << log.str();
+    EXPECT_STREQ(mixer->Driver(), "dummy");
+}
+
 TEST(SdlMixerAudio, OpensOnTheDummyAndDiskDrivers) {
     for (const char* name : {"dummy", "disk"}) {
         SCOPED_TRACE(name);
