@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimatorLibrary.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/NullAudio.h"
 #include "engine/audio/SoundLoader.h"
 
 namespace fs = std::filesystem;
@@ -16,8 +17,9 @@ GameContent::GameContent(fs::path root, eng::Audio& audio, Sound sound) : root_(
     std::future<void> art = std::async(std::launch::async, [this] { art_.LoadFolder(root_ / "art"); });
     if (fs::is_directory(root_ / "sounds")) {
         const eng::SoundSet sounds = eng::SoundLoader::ReadFolder(root_ / "sounds");
-        // Nothing hears a headless run: clip names and lengths are enough there.
-        if (sound == Sound::Render)
+        // Nothing hears a headless run, nor one without a sound device: clip names and lengths are enough there.
+        const bool heard = dynamic_cast<const eng::NullAudio*>(&audio.Backend()) == nullptr;
+        if (sound == Sound::Render && heard)
             eng::SoundLoader::Render(sounds, audio.Clips(), &assets_);
         else
             eng::SoundLoader::Describe(sounds, audio.Clips(), &assets_);

@@ -19,7 +19,8 @@ public:
     enum class Sound { Describe, Render };  ///< clip names and lengths only, or the PCM too
 
     /// Loads from `root` (the content folder) into `audio`'s clip library.
-    /// Throws on a set-up error in any of it.
+    /// Throws on a set-up error in any of it. Render gives the PCM only to a
+    /// backend that plays it: the null one (no sound device) hears nothing.
     GameContent(std::filesystem::path root, eng::Audio& audio, Sound sound = Sound::Describe);
 
     eng::ContentLoader& Loader() { return *loader_; }
