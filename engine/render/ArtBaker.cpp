@@ -85,6 +85,16 @@ ArtBaker::Picture ArtBaker::Bake(const DrawCommands& cmds, const PixelRect& area
     if (area.w <= 0 || area.h <= 0) return pic;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return pic;
+    pic = BakeInto(cmds, area, s);
+    if (pic.empty) {
+        SDL_FreeSurface(s);
+        pic.surface = nullptr;
+    }
+    return pic;
+}
+
+ArtBaker::Picture ArtBaker::BakeInto(const DrawCommands& cmds, const PixelRect& area, SDL_Surface* s) {
+    Picture pic;
     // Triangles go straight into the pixels; texts (rare in pictures) through a renderer of their own.
     SDL_Renderer* r = cmds.Texts().empty() ? nullptr : SDL_CreateSoftwareRenderer(s);
     if (r) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -169,10 +179,6 @@ ArtBaker::Picture ArtBaker::Bake(const DrawCommands& cmds, const PixelRect& area
     }
     pic.opaque = opaque;
     pic.empty = empty;
-    if (empty) {
-        SDL_FreeSurface(s);
-        return pic;
-    }
     pic.surface = s;
     return pic;
 }

@@ -50,6 +50,8 @@ public:
     ArtBounds Bounds(const DrawCommands& cmds);
     /// `cmds` drawn with `area`'s top-left corner at the picture's (0, 0). Clips are ignored.
     Picture Bake(const DrawCommands& cmds, const PixelRect& area);
+    /// The same, into `into`: clear ARGB8888 pixels of `area`'s size, which stay the caller's.
+    Picture BakeInto(const DrawCommands& cmds, const PixelRect& area, SDL_Surface* into);
 
     /// Mesh vertices as SDL takes them, moved by `offset` pixels. `software`: put on
     /// whole pixels, rounded down, as SDL's rasteriser would for positive ones (it

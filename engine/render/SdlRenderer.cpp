@@ -752,6 +752,9 @@ TextureCache::Item SdlRenderer::Make(const DrawCommands& cmds, const PixelRect& 
     item.x = area.x, item.y = area.y;
     item.bytes = TextureCache::BytesOf(0, 0);
     if (cmds.mesh.Empty() && cmds.Texts().empty()) return item;
+    // A picture too big to tell its cells is never cut down: drawn straight into its texture, it needs no copy made on the way.
+    constexpr int kCellsSide = ArtBaker::kCell * ArtBaker::kCellsAcross;
+    if (native_->software && (area.w > kCellsSide || area.h > kCellsSide)) return MakeInPlace(cmds, area);
     ArtBaker::Picture pic = native_->baker.Bake(cmds, area);
     ++made_;
     if (!pic.surface) return item;
@@ -792,6 +795,55 @@ TextureCache::Item SdlRenderer::Make(const DrawCommands& cmds, const PixelRect& 
     item.opaqueCells = pic.opaqueCells;
     item.emptyCells = pic.emptyCells;
     item.bytes = TextureCache::BytesOf(keep.w, keep.h);
+    return item;
+}
+
+TextureCache::Item SdlRenderer::MakeInPlace(const DrawCommands& cmds, const PixelRect& area) {
+    TextureCache::Item item;
+    item.x = area.x, item.y = area.y;
+    item.bytes = TextureCache::BytesOf(0, 0);
+    SDL_Renderer* r = native_->renderer;
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        if (t) SDL_DestroyTexture(t);
+        return item;
+    }
+    std::memset(pixels, 0, static_cast<size_t>(pitch) * static_cast<size_t>(area.h));
+    SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, area.w, area.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    ArtBaker::Picture pic;
+    if (into) pic = native_->baker.BakeInto(cmds, area, into);
+    SDL_FreeSurface(into);
+    ++made_;
+    // An opaque picture is kept in the output's own format, so copying it is a plain memory copy.
+    if (!pic.empty && pic.opaque && native_->outputFormat != SDL_PIXELFORMAT_ARGB8888 && native_->outputFormat != 0) {
+        SDL_Texture* same = SDL_CreateTexture(r, native_->outputFormat, SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
+        void* to = nullptr;
+        int toPitch = 0;
+        if (same && SDL_LockTexture(same, nullptr, &to, &toPitch) == 0) {
+            SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888, pixels, pitch, native_->outputFormat, to, toPitch);
+            SDL_UnlockTexture(same);
+            SDL_UnlockTexture(t);
+            SDL_DestroyTexture(t);
+            t = same;
+            pixels = nullptr;  // unlocked
+        } else if (same) {
+            SDL_DestroyTexture(same);
+        }
+    }
+    if (pixels) SDL_UnlockTexture(t);
+    if (pic.empty) {
+        SDL_DestroyTexture(t);
+        return item;
+    }
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    item.texture = t;
+    item.w = area.w, item.h = area.h;
+    item.opaque = pic.opaque;
+    item.opaqueCells = pic.opaqueCells;
+    item.emptyCells = pic.emptyCells;
+    item.bytes = TextureCache::BytesOf(area.w, area.h);
     return item;
 }
 

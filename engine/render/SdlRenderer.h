@@ -167,6 +167,8 @@ private:
     void DrawGroup(const DrawCommands& cmds, size_t from, size_t to);
     /// A picture of `cmds` over `area` (output pixels), ready to keep.
     TextureCache::Item Make(const DrawCommands& cmds, const PixelRect& area);
+    /// Make for the software renderer's large pictures: drawn in the texture's own pixels.
+    TextureCache::Item MakeInPlace(const DrawCommands& cmds, const PixelRect& area);
     /// Copies a kept picture anchored at `origin`, stretched by `ratio`, turned by `rotation` degrees.
     void Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, float rotation, Color tint);
     void NoteUnit(float unit);
