@@ -228,6 +228,11 @@ std::string SdlRenderer::Name() const {
     return info.name;
 }
 
+void SdlRenderer::SetOwnCopies(bool on) {
+    ownCopies_ = on;
+    keptFrameLook_ = 0;  // the next frame is drawn, not copied
+}
+
 void SdlRenderer::SetCaching(bool on) {
     caching_ = on;
     if (!on) native_->pictures.Clear(), earlier_.clear(), keptFrameLook_ = 0;
@@ -244,6 +249,7 @@ SdlRenderer::CacheStats SdlRenderer::Cache() const {
     s.rebuilds = rebuilds_;
     s.stillFrames = stillFrames_;
     s.frozenFrames = frozenFrames_;
+    s.ownCopies = ownCopied_;
     s.standIns = standIns_;
     s.earlierScales = earlier_.size();
     s.unit = cacheUnit_;
@@ -784,7 +790,21 @@ TextureCache::Item SdlRenderer::Make(const DrawCommands& cmds, const PixelRect& 
             kept = same;
         }
     }
-    item.texture = kept ? SDL_CreateTextureFromSurface(native_->renderer, kept) : nullptr;
+    if (kept && native_->software && kept->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        // See-through pictures stay readable: tinted or faded, they are copied by BlendCopy.
+        item.texture = SDL_CreateTexture(native_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kept->w, kept->h);
+        void* to = nullptr;
+        int pitch = 0;
+        if (item.texture && SDL_LockTexture(item.texture, nullptr, &to, &pitch) == 0) {
+            for (int y = 0; y < kept->h; ++y)
+                std::memcpy(static_cast<Uint8*>(to) + static_cast<ptrdiff_t>(y) * pitch,
+                            static_cast<const Uint8*>(kept->pixels) + static_cast<ptrdiff_t>(y) * kept->pitch,
+                            static_cast<size_t>(kept->w) * 4);
+            SDL_UnlockTexture(item.texture);
+        }
+    } else {
+        item.texture = kept ? SDL_CreateTextureFromSurface(native_->renderer, kept) : nullptr;
+    }
     if (kept != pic.surface) SDL_FreeSurface(kept);
     SDL_FreeSurface(pic.surface);
     if (!item.texture) return item;
@@ -864,6 +884,9 @@ void SdlRenderer::Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, 
         if (x1 <= x0 || y1 <= y0) return;
         if (x1 < view_.x || x0 > view_.Right() || y1 < view_.y || y0 > view_.Bottom()) return;
         const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+        const bool tinted = alpha != 255 || Byte(tint.r) != 255 || Byte(tint.g) != 255 || Byte(tint.b) != 255;
+        if (tinted && dst.w == item.w && dst.h == item.h && !(item.opaque && alpha == 255) && BlendCopy(item, dst.x, dst.y, tint))
+            return;
         SDL_RenderCopy(native_->renderer, t, nullptr, &dst);
         return;
     }
@@ -871,6 +894,61 @@ void SdlRenderer::Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, 
                         static_cast<float>(item.w) * ratio.x, static_cast<float>(item.h) * ratio.y};
     const SDL_FPoint centre{-static_cast<float>(item.x) * ratio.x, -static_cast<float>(item.y) * ratio.y};
     SDL_RenderCopyExF(native_->renderer, t, nullptr, &dst, rotation, &centre, SDL_FLIP_NONE);
+}
+
+bool SdlRenderer::BlendCopy(const TextureCache::Item& item, int x, int y, Color tint) {
+    if (!native_->software || !ownCopies_) return false;
+    SDL_Surface* out = native_->surface ? native_->surface : SDL_GetWindowSurface(native_->window);
+    if (!out || out->format->BytesPerPixel != 4) return false;
+    const Uint32 outFormat = out->format->format;
+    if (outFormat != SDL_PIXELFORMAT_ARGB8888 && outFormat != SDL_PIXELFORMAT_RGB888) return false;
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(item.texture, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    // Where it lands: the output, cut to the renderer's clip.
+    SDL_Rect area{0, 0, out->w, out->h};
+    if (SDL_RenderIsClipEnabled(native_->renderer)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(native_->renderer, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    const SDL_Rect dst{x, y, item.w, item.h};
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&area, &dst, &cut)) return true;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(item.texture, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_RenderFlush(native_->renderer);  // what is queued goes first
+    if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
+    const Uint32 mr = Byte(tint.r), mg = Byte(tint.g), mb = Byte(tint.b), ma = Byte(tint.a);
+    const bool keepAlpha = outFormat == SDL_PIXELFORMAT_ARGB8888;
+    for (int row = 0; row < cut.h; ++row) {
+        const auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) +
+                                                         static_cast<ptrdiff_t>(cut.y - y + row) * pitch) + (cut.x - x);
+        auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<ptrdiff_t>(cut.y + row) * out->pitch) + cut.x;
+        for (int i = 0; i < cut.w; ++i) {
+            // SDL's own blend of a tinted, faded copy, step for step (its divisions by 255 included).
+            const Uint32 sp = s[i];
+            Uint32 sa = (sp >> 24) * ma / 255;
+            if (sa == 0) {
+                // Nothing added: SDL still writes the pixel back, its alpha mixed the same way.
+                if (!keepAlpha) d[i] &= 0x00FFFFFFu;
+                continue;
+            }
+            Uint32 sr = ((sp >> 16) & 255) * mr / 255, sg = ((sp >> 8) & 255) * mg / 255, sb = (sp & 255) * mb / 255;
+            if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
+            const Uint32 dp = d[i], k = 255 - sa;
+            const Uint32 dr = sr + k * ((dp >> 16) & 255) / 255, dg = sg + k * ((dp >> 8) & 255) / 255, db = sb + k * (dp & 255) / 255;
+            const Uint32 da = keepAlpha ? sa + k * (dp >> 24) / 255 : 0;
+            d[i] = (da << 24) | (dr << 16) | (dg << 8) | db;
+        }
+    }
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    SDL_UnlockTexture(item.texture);
+    ++ownCopied_;
+    return true;
 }
 
 TextureCache::Item* SdlRenderer::Picture(const ArtDraw& a, const Placement& p, bool drawn, bool* tooBig) {

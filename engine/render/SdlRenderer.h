@@ -52,6 +52,7 @@ public:
         uint64_t rebuilds = 0;  ///< times every picture was thrown away for a new pixels-per-unit
         uint64_t stillFrames = 0;  ///< frames whose scenery came whole from the backdrop
         uint64_t frozenFrames = 0;  ///< frames copied whole from the last one kept, nothing in them changed
+        uint64_t ownCopies = 0;     ///< tinted or faded copies blended by the renderer itself
         uint64_t standIns = 0;  ///< pictures (or layers of tiles) drawn from an earlier scale, their own not made yet
         size_t earlierScales = 0;  ///< earlier scales whose pictures are kept to stand in
         float unit = 0;       ///< pixels per world unit the stage's pictures are made at
@@ -86,6 +87,8 @@ public:
 
     /// Keep pictures between frames (the default), or tessellate everything every frame.
     void SetCaching(bool on);
+    /// Blend tinted and faded copies ourselves (the default), or leave every copy to SDL (to check ours against).
+    void SetOwnCopies(bool on);
     /// Most bytes of pictures kept between frames; 0 (the default) follows the
     /// output size: four screens' worth, at least 16 MB.
     void SetCacheBudget(size_t bytes) { budget_ = bytes; }
@@ -171,6 +174,10 @@ private:
     TextureCache::Item MakeInPlace(const DrawCommands& cmds, const PixelRect& area);
     /// Copies a kept picture anchored at `origin`, stretched by `ratio`, turned by `rotation` degrees.
     void Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, float rotation, Color tint);
+    /// A straight copy of a see-through picture, tinted or faded, with its top-left
+    /// corner at (`x`, `y`) pixels, blended into the software frame as SDL blends it
+    /// (several times faster than SDL's own per-pixel path); false when it cannot.
+    bool BlendCopy(const TextureCache::Item& item, int x, int y, Color tint);
     void NoteUnit(float unit);
     size_t Budget() const;
     // Output pixels already hidden by opaque scenery planned in front.
@@ -186,6 +193,7 @@ private:
     UiRect view_;           // the stage's part of the output, pixels
     PixelRect viewPixels_;  // and in whole pixels
     bool caching_ = true;
+    bool ownCopies_ = true;
     size_t budget_ = 0;
     float cacheUnit_ = 0;   // pixels per world unit the pictures are made at
     uint32_t mark_ = 0;     // and the mark their keys carry
@@ -213,7 +221,7 @@ private:
     std::vector<std::string> frameKeys_, backdropKeys_;  // its tiles this frame, and the backdrop's
     std::vector<uint64_t> hidden_;                 // a bit per output pixel
     int hiddenWords_ = 0, hiddenRows_ = 0;
-    uint64_t made_ = 0, ahead_ = 0, reused_ = 0, rebuilds_ = 0, stillFrames_ = 0, standIns_ = 0, frozenFrames_ = 0;
+    uint64_t made_ = 0, ahead_ = 0, reused_ = 0, rebuilds_ = 0, stillFrames_ = 0, standIns_ = 0, frozenFrames_ = 0, ownCopied_ = 0;
     size_t lastTriangles_ = 0;
 };
 

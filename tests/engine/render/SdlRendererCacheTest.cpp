@@ -166,6 +166,47 @@ TEST_P(CachedChange, ShowsTheChangeNotTheKeptPicture) {
 INSTANTIATE_TEST_SUITE_P(SdlRendererCache, CachedChange, ::testing::ValuesIn(kChanges),
                          [](const ::testing::TestParamInfo<ChangeCase>& i) { return std::string(i.param.name); });
 
+// Tinted and faded copies are blended by the renderer itself: the frame must
+// come out as SDL's own copy makes it, to the bit, whatever lies beneath.
+struct TintCase {
+    const char* name;
+    eng::Color tint;
+    eng::Vec3 at;  // of the glow; near an edge it is cut
+};
+
+void PrintTo(const TintCase& c, std::ostream* os) { *os << c.name; }
+
+class TintedCopy : public SdlRendererCache, public ::testing::WithParamInterface<TintCase> {};
+
+const TintCase kTints[] = {
+    {"Faded", {1, 1, 1, 0.5f}, {0, 0, 0}},
+    {"Tinted", {0.9f, 0.3f, 0.6f, 1}, {1, 1, 0}},
+    {"TintedAndFaded", {0.2f, 0.7f, 1, 0.35f}, {-2, -1, 0}},
+    {"NearlyGone", {1, 1, 1, 0.02f}, {0, 0, 0}},
+    {"CutAtTheLeftEdge", {1, 0.8f, 0.4f, 0.6f}, {-8.6f, 0, 0}},
+    {"CutAtTheBottomRight", {0.5f, 1, 0.5f, 0.7f}, {8.4f, -4.6f, 0}},
+};
+
+TEST_P(TintedCopy, BlendsAsSdlDoes) {
+    const TintCase& c = GetParam();
+    Put("Sky", {0, 0, 10});
+    Put("Awning", {0, 0, 4});  // see-through scenery beneath part of it
+    Put("Glow", c.at, c.tint)->entity().transform().SetLocalScale({1.7f, 1.7f, 1});
+    Draw();
+    Draw();  // made at its size from the second frame on: a straight copy
+    renderer->SetOwnCopies(false);
+    const Frame sdls = Draw();
+    renderer->SetOwnCopies(true);
+    const uint64_t before = renderer->Cache().ownCopies;
+    const Frame ours = Draw();
+    EXPECT_GT(renderer->Cache().ownCopies, before) << "SDL made the copy";
+    const rendertest::Difference d = Compare(ours, sdls);
+    EXPECT_EQ(d.any, 0) << "largest difference " << d.most;
+}
+
+INSTANTIATE_TEST_SUITE_P(SdlRendererCache, TintedCopy, ::testing::ValuesIn(kTints),
+                         [](const ::testing::TestParamInfo<TintCase>& i) { return std::string(i.param.name); });
+
 TEST_F(SdlRendererCache, UnchangedPicturesAreCopiedNotMadeAgain) {
     Put("Street", {0, 0, 5});
     Man({0, -1, 0})->entity().Get<eng::Animator>()->SetSpeed(0);  // holds still
