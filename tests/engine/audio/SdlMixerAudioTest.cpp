@@ -149,14 +149,19 @@ TEST(SdlMixerAudio, AFailedOpenLeavesTheNextOneFree) {
         ::setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/brawl-audio.raw", 1);
         std::ostringstream log;
         EXPECT_NE(dynamic_cast<eng::NullAudio*>(SdlMixerAudio::OpenOrNull(log).get()), nullptr) << "the disk file opened";
-        ::unsetenv("SDL_DISKAUDIOFILE");
     }
+    // Were the disk driver still the one started, it would write here, not in the working folder.
+    const std::string file = ::testing::TempDir() + "brawl-stale-audio.raw";
+    ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     AudioDriver driver("dummy");
     std::ostringstream log;
     auto backend = SdlMixerAudio::OpenOrNull(log);
     auto* mixer = dynamic_cast<SdlMixerAudio*>(backend.get());
-    ASSERT_NE(mixer, nullptr) << log.str();
-    EXPECT_STREQ(mixer->Driver(), "dummy");
+    EXPECT_NE(mixer, nullptr) << log.str();
+    if (mixer) EXPECT_STREQ(mixer->Driver(), "dummy");
+    backend.reset();
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    std::remove(file.c_str());
 }
 
 TEST(SdlMixerAudio, OpensOnTheDummyAndDiskDrivers) {
