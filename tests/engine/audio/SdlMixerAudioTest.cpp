@@ -158,7 +158,9 @@ TEST(SdlMixerAudio, AFailedOpenLeavesTheNextOneFree) {
     auto backend = SdlMixerAudio::OpenOrNull(log);
     auto* mixer = dynamic_cast<SdlMixerAudio*>(backend.get());
     EXPECT_NE(mixer, nullptr) << log.str();
-    if (mixer) EXPECT_STREQ(mixer->Driver(), "dummy");
+    if (mixer) {
+        EXPECT_STREQ(mixer->Driver(), "dummy");
+    }
     backend.reset();
     ::unsetenv("SDL_DISKAUDIOFILE");
     std::remove(file.c_str());
