@@ -43,8 +43,11 @@ constexpr uint64_t kTextFrames = 120;
 // The default budget of kept pictures: this many screens' worth, and at least this much.
 constexpr size_t kScreensOfBudget = 4;
 constexpr size_t kMinBudget = 16u << 20;
-// Pictures of the coming frames of poses and effects made ahead each frame.
-constexpr int kAheadPerFrame = 2;
+// Pixels of pictures of the coming frames of poses and effects made ahead each
+// frame (about a millisecond's filling), rather than a count: a crowd whose
+// frames turn together has its many small pictures made before they show, and a
+// big one is made on its own. The first is made however big, the others while they fit.
+constexpr int64_t kAheadPixels = 32 * 1024;
 // Earlier scales kept to stand in while pictures are made again (a zoom may pass two).
 constexpr size_t kEarlierScales = 2;
 // Art keys start with this, then the mark of their scale.
@@ -951,7 +954,8 @@ bool SdlRenderer::BlendCopy(const TextureCache::Item& item, int x, int y, Color 
     return true;
 }
 
-TextureCache::Item* SdlRenderer::Picture(const ArtDraw& a, const Placement& p, bool drawn, bool* tooBig) {
+TextureCache::Item* SdlRenderer::Picture(const ArtDraw& a, const Placement& p, bool drawn, bool* tooBig,
+                                         int64_t* pixelsLeft) {
     TextureCache& cache = native_->pictures;
     if (TextureCache::Item* item = drawn ? cache.Use(p.key, native_->frame) : nullptr) {
         ++reused_;
@@ -982,6 +986,15 @@ TextureCache::Item* SdlRenderer::Picture(const ArtDraw& a, const Placement& p, b
             if (tooBig) *tooBig = true;
             return nullptr;
         }
+        if (pixelsLeft) {
+            // Made ahead only within what is left of the frame's budget, but the first one always.
+            const int64_t pixels = static_cast<int64_t>(area.w) * area.h;
+            if (pixels > *pixelsLeft && *pixelsLeft < kAheadPixels) {
+                *pixelsLeft = 0;
+                return nullptr;
+            }
+            *pixelsLeft -= pixels;
+        }
         const uint64_t before = made_;
         fresh = Make(scratch_, area);
         if (!drawn) ahead_ += made_ - before;
@@ -994,7 +1007,7 @@ TextureCache::Item* SdlRenderer::Picture(const ArtDraw& a, const Placement& p, b
 void SdlRenderer::DrawAhead(const DrawCommands& cmds) {
     const auto& arts = cmds.Arts();
     if (arts.empty()) return;
-    int left = kAheadPerFrame;
+    int64_t left = kAheadPixels;
     // Start at a different sprite each frame, so none waits behind the others for long.
     const size_t first = static_cast<size_t>(native_->frame % arts.size());
     for (size_t n = 0; n < arts.size() && left > 0; ++n) {
@@ -1006,8 +1019,7 @@ void SdlRenderer::DrawAhead(const DrawCommands& cmds) {
         next.timeline = next.nextTimeline;
         Placement p;
         if (!Place(next, p) || p.tiled || native_->pictures.Has(p.key)) continue;
-        Picture(next, p, false);
-        --left;
+        Picture(next, p, false, nullptr, &left);
     }
 }
 

@@ -149,8 +149,10 @@ private:
     void DropEarlierScales();
     /// The kept picture for `a`, made when there is none; nullptr when it is not
     /// worth keeping: off screen, or too big (`tooBig` is then set). `drawn`: it shows this frame.
-    TextureCache::Item* Picture(const ArtDraw& a, const Placement& p, bool drawn, bool* tooBig = nullptr);
-    /// Makes the next frames of a few sprites' poses and effects before they show.
+    /// `pixelsLeft`, if given, has the pixels of a picture made taken off it.
+    TextureCache::Item* Picture(const ArtDraw& a, const Placement& p, bool drawn, bool* tooBig = nullptr,
+                                int64_t* pixelsLeft = nullptr);
+    /// Makes the next frames of sprites' poses and effects before they show, within a budget of pixels a frame.
     void DrawAhead(const DrawCommands& cmds);
     /// Scenery nearest first: which parts of which tiles show past the opaque ones in front.
     void PlanTiles(const DrawCommands& cmds);

@@ -72,6 +72,7 @@ void TriangleRaster::Fill(const Vertex& v0, const Vertex& v1, const Vertex& v2, 
                          v1.g == v2.g && v1.b == v2.b && v1.a == v2.a;
     auto argb = [](uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return (a << 24) | (r << 16) | (g << 8) | b; };
     const uint32_t flat = argb(v0.r, v0.g, v0.b, v0.a);
+    const double inverse = 1.0 / area;
 
     uint32_t* line = pixels_ + static_cast<long>(by) * pitch_ + bx;
     for (int y = 0; y < bh; ++y, line += pitch_) {
@@ -92,8 +93,14 @@ void TriangleRaster::Fill(const Vertex& v0, const Vertex& v1, const Vertex& v2, 
                 const long long w0 = row[0] + static_cast<long long>(i) * stepX[0];
                 const long long w1 = row[1] + static_cast<long long>(i) * stepX[1];
                 const long long w2 = row[2] + static_cast<long long>(i) * stepX[2];
+                // The weights are not negative inside: the quotient by the reciprocal, set right
+                // by one where rounding missed, is the exact whole division at a fraction of its cost.
                 auto at = [&](uint8_t a0, uint8_t a1, uint8_t a2) {
-                    return static_cast<uint32_t>((w0 * a0 + w1 * a1 + w2 * a2) / area);
+                    const long long n = w0 * a0 + w1 * a1 + w2 * a2;
+                    long long q = static_cast<long long>(static_cast<double>(n) * inverse);
+                    if (q * area > n) --q;
+                    else if ((q + 1) * area <= n) ++q;
+                    return static_cast<uint32_t>(q);
                 };
                 c = argb(at(v0.r, v1.r, v2.r), at(v0.g, v1.g, v2.g), at(v0.b, v1.b, v2.b), at(v0.a, v1.a, v2.a));
             }

@@ -425,3 +425,30 @@ TEST_F(SdlRendererCache, KeptBytesStayWithinTheBudget) {
     camera->transform().SetPosition({std::round(x), 0, -10});  // on whole pixels again
     EXPECT_LT(Compare(Draw(), Draw(false)).share, 0.0005);
 }
+
+TEST_F(SdlRendererCache, CrowdTurningFramesTogetherHasThemMadeBeforeTheyShow) {
+    // Ten wavers in step, each looking different (its hat's tint): every pose
+    // frame needs ten new pictures at once, more than one frame's share ahead.
+    for (int i = 0; i < 10; ++i) {
+        eng::Sprite* m = Man({-7.5f + 1.6f * static_cast<float>(i), -1, 0});
+        Dress(m, {0.1f * static_cast<float>(i), 0.5f, 1 - 0.1f * static_cast<float>(i), 1});
+    }
+    Draw();
+    for (int i = 0; i < 12; ++i) {  // the first turn is made as it shows; let the work spread
+        Step(1);
+        renderer->Draw(world, {});
+    }
+    const auto start = renderer->Cache();
+    for (int i = 0; i < 60; ++i) {
+        Step(1);
+        renderer->Draw(world, {});
+    }
+    const auto end = renderer->Cache();
+    EXPECT_GE(end.made - start.made, 50u) << "a second of ten wavers shows many new poses";
+    EXPECT_EQ(end.made - start.made, end.ahead - start.ahead) << "a pose had to be made as it showed";
+    // Pictures made ahead are of the frame they are kept for: to the pixel what
+    // pictures made as it shows give.
+    const Frame kept = Draw();
+    Draw(false);  // forgets every picture
+    EXPECT_EQ(Compare(kept, Draw()).any, 0);
+}
