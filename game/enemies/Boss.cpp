@@ -5,7 +5,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/physics/Body2D.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/MessageTable.h"
 #include "engine/scene/Template.h"
@@ -73,10 +72,7 @@ void Boss::Falldown() {
 }
 
 void Boss::HurtFly() {
-    if (Sky()) skytime = skytime < kSkytimeCap ? skytime + kSkytimeStep : kSkytimeCap;
-    Sky(true);
-    const float f = skytime + kLaunchBase;
-    if (eng::Body2D* body = Body()) body->AddForce({-f * FaceDirection.x, 2 * f});
+    Launch();
 }
 
 void Boss::StartBrain() {

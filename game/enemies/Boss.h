@@ -20,11 +20,6 @@ class Boss : public Base {
 public:
     // Figures of a hit
     static constexpr int kDodgeCount = 2;          ///< a hit count above this dodges
-    // Launch: force (-(skytime + 300) * facing, 2 * (skytime + 300)); skytime
-    // grows by 20 per launch while airborne, and is held at 100 past it.
-    static constexpr float kLaunchBase = 300;
-    static constexpr float kSkytimeStep = 20;
-    static constexpr float kSkytimeCap = 100;
 
     static constexpr const char* kDeathSound = "爆炸碎石";
 

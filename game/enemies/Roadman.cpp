@@ -2,7 +2,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/physics/Body2D.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/MessageTable.h"
 #include "engine/scene/World.h"
@@ -12,14 +11,6 @@
 #include "game/world/DataCenter.h"
 
 BRAWL_COMPONENT(Roadman);
-
-namespace {
-// Launch force (-(skytime + 300) * facing, 2 * (skytime + 300)); skytime
-// grows by 20 per launch while airborne, held at 100 past it.
-constexpr float kLaunchBase = 300;
-constexpr float kSkytimeStep = 20;
-constexpr float kSkytimeCap = 100;
-}  // namespace
 
 void Roadman::MyStart() {
     DataBase::AllEnemy().push_back(&entity());
@@ -70,10 +61,7 @@ void Roadman::GetAttack(float damage, eng::Entity* attacker) {
 }
 
 void Roadman::HurtFly() {
-    if (Sky()) skytime = skytime >= kSkytimeCap ? kSkytimeCap : skytime + kSkytimeStep;
-    Sky(true);
-    const float f = skytime + kLaunchBase;
-    if (eng::Body2D* body = Body()) body->AddForce({-f * FaceDirection.x, f * 2});
+    Launch();
 }
 
 void Roadman::Falldown() {

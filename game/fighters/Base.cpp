@@ -273,6 +273,13 @@ void Base::BounceOffStageBounds() {
     if (p.y > bounds->Top) Direction.y = -1;
 }
 
+void Base::Launch() {
+    if (Sky()) skytime = skytime >= kSkytimeCap ? kSkytimeCap : skytime + kSkytimeStep;
+    Sky(true);
+    const float f = skytime + kLaunchBase;
+    if (eng::Body2D* body = Body()) body->AddForce({-f * FaceDirection.x, f * 2});
+}
+
 void Base::ReactToHit(float damage, const std::function<void()>& die) {
     const eng::Vec3 p = transform().Position();
     if (eng::Animator* anim = entity().Get<eng::Animator>()) {

@@ -121,6 +121,11 @@ public:
     static constexpr float kHeavyHit = 9;          ///< damage that launches
     static constexpr float kKnockBack = 0.4f;      ///< world units, away from the attacker
     static constexpr float kKnockBackTime = 0.3f;  ///< seconds
+    // Launch: force (-(skytime + 300) * facing, 2 * (skytime + 300)); skytime
+    // grows by 20 per launch while airborne, and is held at 100 past it.
+    static constexpr float kLaunchBase = 300;
+    static constexpr float kSkytimeStep = 20;
+    static constexpr float kSkytimeCap = 100;
 
 protected:
     /// The entity's body, or nullptr.
@@ -140,6 +145,9 @@ protected:
     /// heavy hit launches it; else, unless immune, it slides back from the
     /// attacker it now faces.
     void ReactToHit(float damage, const std::function<void()>& die);
+    /// A struck enemy's launch: airborne, thrown up and back from its facing
+    /// by (skytime + kLaunchBase), skytime growing while it stays up.
+    void Launch();
     static constexpr float kHurtWindow = 0.5f;  ///< recovergetattackcd after a counted hurt
     static constexpr float kBloodLife = 10;     ///< seconds the blood splash lasts
 

@@ -4,7 +4,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/physics/Body2D.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/MessageTable.h"
 #include "engine/scene/Template.h"
@@ -28,10 +27,7 @@ void EnemyBase::GetAttack(float damage, eng::Entity* attacker) {
 }
 
 void EnemyBase::HurtFly() {
-    if (Sky()) skytime = skytime >= kSkytimeCap ? kSkytimeCap : skytime + kSkytimeStep;
-    Sky(true);
-    const float f = skytime + kLaunchBase;
-    if (eng::Body2D* body = Body()) body->AddForce({-f * FaceDirection.x, f * 2});
+    Launch();
 }
 
 void EnemyBase::Falldown() {

@@ -9,12 +9,6 @@
 
 class EnemyBase : public Base {
 public:
-    // Figures of a launch (the other figures of a hit are the fighter base's):
-    // Launch: force (-(skytime + 300) * facing, 2 * (skytime + 300)); skytime
-    // grows by 20 per launch while airborne, and is held at 100 past it.
-    static constexpr float kLaunchBase = 300;
-    static constexpr float kSkytimeStep = 20;
-    static constexpr float kSkytimeCap = 100;
     // Kill reward to the player, kept in the setting store.
     static constexpr int kRewardMaxHealth = 20;
     static constexpr float kRewardPower = 0.1f;

@@ -20,9 +20,6 @@
 namespace {
 const eng::Vec3 kBloodOffset{0, 0, -1};
 constexpr float kBloodLife = 10;
-constexpr float kLaunchBase = 300;
-constexpr float kSkytimeStep = 20;
-constexpr float kSkytimeCap = 100;
 constexpr float kLaunchLift = 0.01f;  // on top of the take-off's own lift
 constexpr int kGodSkill = 12;
 }  // namespace
