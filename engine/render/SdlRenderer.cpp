@@ -28,6 +28,20 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// A made picture as the cache keeps it: its texture, where it lies and what it covers.
+TextureCache::Item Kept(SDL_Texture* texture, const PixelRect& at, const ArtBaker::Picture& pic) {
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    TextureCache::Item item;
+    item.texture = texture;
+    item.x = at.x, item.y = at.y;
+    item.w = at.w, item.h = at.h;
+    item.opaque = pic.opaque;
+    item.opaqueCells = pic.opaqueCells;
+    item.emptyCells = pic.emptyCells;
+    item.bytes = TextureCache::BytesOf(at.w, at.h);
+    return item;
+}
+
 // Where the stage shows when no camera is set: a dark street-at-night blue.
 constexpr SDL_Color kNoCamera{24, 28, 40, 255};
 
@@ -811,14 +825,7 @@ TextureCache::Item SdlRenderer::Make(const DrawCommands& cmds, const PixelRect& 
     if (kept != pic.surface) SDL_FreeSurface(kept);
     SDL_FreeSurface(pic.surface);
     if (!item.texture) return item;
-    SDL_SetTextureScaleMode(item.texture, SDL_ScaleModeNearest);
-    item.x = area.x + keep.x, item.y = area.y + keep.y;
-    item.w = keep.w, item.h = keep.h;
-    item.opaque = pic.opaque;
-    item.opaqueCells = pic.opaqueCells;
-    item.emptyCells = pic.emptyCells;
-    item.bytes = TextureCache::BytesOf(keep.w, keep.h);
-    return item;
+    return Kept(item.texture, {area.x + keep.x, area.y + keep.y, keep.w, keep.h}, pic);
 }
 
 TextureCache::Item SdlRenderer::MakeInPlace(const DrawCommands& cmds, const PixelRect& area) {
@@ -860,14 +867,7 @@ TextureCache::Item SdlRenderer::MakeInPlace(const DrawCommands& cmds, const Pixe
         SDL_DestroyTexture(t);
         return item;
     }
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    item.texture = t;
-    item.w = area.w, item.h = area.h;
-    item.opaque = pic.opaque;
-    item.opaqueCells = pic.opaqueCells;
-    item.emptyCells = pic.emptyCells;
-    item.bytes = TextureCache::BytesOf(area.w, area.h);
-    return item;
+    return Kept(t, area, pic);
 }
 
 void SdlRenderer::Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, float rotation, Color tint) {
