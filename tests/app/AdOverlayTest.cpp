@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiClickError.h"
 #include "engine/ui/UiViewport.h"
+#include "tests/support/SdlEvents.h"
 
 namespace {
 
@@ -36,35 +37,13 @@ protected:
         return At(AdOverlay::ButtonRect(button)->Center(), w, h);
     }
 
+    bool Send(const SDL_Event& e, int w = 1280, int h = 720) { return overlay->Handle(eng::AsPlatformEvent(e), w, h); }
     bool Mouse(Uint32 type, eng::Vec2 p, int w = 1280, int h = 720, Uint32 which = 0) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.which = which;
-        e.button.x = static_cast<Sint32>(p.x);
-        e.button.y = static_cast<Sint32>(p.y);
-        return overlay->Handle(eng::AsPlatformEvent(e), w, h);
+        return Send(test::MouseButton(type, p, which), w, h);
     }
-    bool Finger(Uint32 type, eng::Vec2 p, int w = 1280, int h = 720) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.fingerId = 7;
-        e.tfinger.x = p.x / static_cast<float>(w);
-        e.tfinger.y = p.y / static_cast<float>(h);
-        return overlay->Handle(eng::AsPlatformEvent(e), w, h);
-    }
-    bool Key(SDL_Scancode sc) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.scancode = sc;
-        return overlay->Handle(eng::AsPlatformEvent(e), 1280, 720);
-    }
-    bool Pad(SDL_GameControllerButton b) {
-        SDL_Event e{};
-        e.type = SDL_CONTROLLERBUTTONDOWN;
-        e.cbutton.button = static_cast<Uint8>(b);
-        return overlay->Handle(eng::AsPlatformEvent(e), 1280, 720);
-    }
+    bool Finger(Uint32 type, eng::Vec2 p) { return Send(test::Finger(type, 7, p, 1280, 720)); }
+    bool Key(SDL_Scancode sc) { return Send(test::Key(SDL_KEYDOWN, sc)); }
+    bool Pad(SDL_GameControllerButton b) { return Send(test::PadButton(b)); }
     std::vector<std::string> Labels(std::optional<eng::Vec2> hover = std::nullopt) {
         eng::ScreenOverlay out;
         overlay->Build(out, 1280, 720, hover);

@@ -7,15 +7,11 @@
 #include "engine/input/KeyboardInput.h"
 #include "engine/input/SdlEvent.h"
 #include "engine/input/TouchControls.h"
+#include "tests/support/SdlEvents.h"
 
 namespace {
 
-SDL_Event KeyEvent(SDL_Scancode sc, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = sc;
-    return e;
-}
+SDL_Event KeyEvent(SDL_Scancode sc, bool down) { return test::Key(down ? SDL_KEYDOWN : SDL_KEYUP, sc); }
 
 eng::InputFrame Poll(eng::InputSource& s) {
     eng::InputFrame f;

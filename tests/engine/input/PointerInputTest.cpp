@@ -16,6 +16,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiViewport.h"
 #include "tests/engine/ui/UiTestWorld.h"
+#include "tests/support/SdlEvents.h"
 
 using eng::Vec2;
 
@@ -56,31 +57,11 @@ struct PointerInputTest : ::testing::Test, test::UiTestWorld {
     }
     // A finger at a reference point of the letterboxed layout.
     SDL_Event FingerEvent(Uint32 type, SDL_FingerID id, Vec2 ref, SDL_TouchID device = 1) const {
-        const Vec2 p = eng::UiViewport::Letterbox(w, h).ToWindow(ref);
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = device;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = p.x / static_cast<float>(w);
-        e.tfinger.y = p.y / static_cast<float>(h);
-        return e;
+        return test::Finger(type, id, eng::UiViewport::Letterbox(w, h).ToWindow(ref), w, h, device);
     }
     void Finger(Uint32 type, SDL_FingerID id, Vec2 ref) { Send(FingerEvent(type, id, ref)); }
     SDL_Event MouseEvent(Uint32 type, Vec2 ref, Uint32 which = 0) const {
-        const Vec2 p = eng::UiViewport::Letterbox(w, h).ToWindow(ref);
-        SDL_Event e{};
-        e.type = type;
-        e.button.which = which;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<Sint32>(p.x);
-        e.button.y = static_cast<Sint32>(p.y);
-        return e;
-    }
-    SDL_Event PadButton(SDL_GameControllerButton b) const {
-        SDL_Event e{};
-        e.type = SDL_CONTROLLERBUTTONDOWN;
-        e.cbutton.button = static_cast<Uint8>(b);
-        return e;
+        return test::MouseButton(type, eng::UiViewport::Letterbox(w, h).ToWindow(ref), which);
     }
     eng::InputFrame Controls() {
         eng::InputFrame f;
@@ -182,14 +163,14 @@ TEST_F(PointerInputTest, StickZoneLeavesMenuButtonsToTheUi) {
 }
 
 TEST_F(PointerInputTest, PadAPressesTheMenusDefaultButton) {
-    Send(PadButton(SDL_CONTROLLER_BUTTON_A));
+    Send(test::PadButton(SDL_CONTROLLER_BUTTON_A));
     EXPECT_TRUE(presses.empty()) << "in play A is a punch, not a click";
     EXPECT_FALSE(pointer.TakePadPress());
 
     menu->SetActive(true);
-    for (auto b : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_START}) Send(PadButton(b));
+    for (auto b : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_START}) Send(test::PadButton(b));
     EXPECT_TRUE(presses.empty());
-    Send(PadButton(SDL_CONTROLLER_BUTTON_A));
+    Send(test::PadButton(SDL_CONTROLLER_BUTTON_A));
     EXPECT_EQ(presses, (std::map<std::string, int>{{"ResumeButton", 1}}));
     EXPECT_TRUE(pointer.TakePadPress());
     EXPECT_FALSE(pointer.TakePadPress()) << "once";
@@ -197,11 +178,7 @@ TEST_F(PointerInputTest, PadAPressesTheMenusDefaultButton) {
 
 TEST_F(PointerInputTest, EnterPressesTheMenusDefaultButtonAndStaysAKey) {
     auto enter = [&](SDL_Scancode sc, Uint8 repeat = 0) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.scancode = sc;
-        e.key.repeat = repeat;
-        return pointer.Handle(eng::AsPlatformEvent(e), ui, w, h);
+        return pointer.Handle(eng::AsPlatformEvent(test::Key(SDL_KEYDOWN, sc, repeat)), ui, w, h);
     };
     EXPECT_FALSE(enter(SDL_SCANCODE_RETURN));
     EXPECT_TRUE(presses.empty()) << "nothing to press in play";
