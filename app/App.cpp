@@ -85,8 +85,7 @@ void App::Init() {
 
     const fs::path root = options_.contentDir ? fs::path(*options_.contentDir) : GameContent::DefaultRoot();
     if (!fs::is_directory(root)) throw RunError("--content: no folder '" + root.string() + "'");
-    content_ = std::make_unique<GameContent>(
-        root, audio_, options_.headless ? GameContent::Sound::Describe : GameContent::Sound::Render);
+    content_ = std::make_unique<GameContent>(root, audio_);
     content_->Loader().Install(*world_);
     // Without --scene the game opens on its start page, once there is one.
     std::string scene = options_.scene.value_or(kStartScene);

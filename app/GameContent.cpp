@@ -4,7 +4,6 @@
 
 #include "engine/anim/AnimatorLibrary.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/NullAudio.h"
 #include "engine/audio/SoundLoader.h"
 
 namespace fs = std::filesystem;
@@ -12,14 +11,13 @@ namespace fs = std::filesystem;
 
 fs::path GameContent::DefaultRoot() { return BRAWL_CONTENT_DIR; }
 
-GameContent::GameContent(fs::path root, eng::Audio& audio, Sound sound) : root_(std::move(root)) {
+GameContent::GameContent(fs::path root, eng::Audio& audio) : root_(std::move(root)) {
     // The art shares nothing with the sounds: read while they are made, which takes as long.
     std::future<void> art = std::async(std::launch::async, [this] { art_.LoadFolder(root_ / "art"); });
     if (fs::is_directory(root_ / "sounds")) {
         const eng::SoundSet sounds = eng::SoundLoader::ReadFolder(root_ / "sounds");
         // Nothing hears a headless run, nor one without a sound device: clip names and lengths are enough there.
-        const bool heard = dynamic_cast<const eng::NullAudio*>(&audio.Backend()) == nullptr;
-        if (sound == Sound::Render && heard)
+        if (audio.Backend().Audible())
             eng::SoundLoader::Render(sounds, audio.Clips(), &assets_);
         else
             eng::SoundLoader::Describe(sounds, audio.Clips(), &assets_);

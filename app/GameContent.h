@@ -16,12 +16,11 @@ class Audio;
 
 class GameContent {
 public:
-    enum class Sound { Describe, Render };  ///< clip names and lengths only, or the PCM too
-
     /// Loads from `root` (the content folder) into `audio`'s clip library.
-    /// Throws on a set-up error in any of it. Render gives the PCM only to a
-    /// backend that plays it: the null one (no sound device) hears nothing.
-    GameContent(std::filesystem::path root, eng::Audio& audio, Sound sound = Sound::Describe);
+    /// Throws on a set-up error in any of it. Sounds get their samples only
+    /// when the backend is heard; for the null one (headless, no sound
+    /// device) names and lengths are enough.
+    GameContent(std::filesystem::path root, eng::Audio& audio);
 
     eng::ContentLoader& Loader() { return *loader_; }
     const eng::AssetCatalog& Assets() const { return assets_; }

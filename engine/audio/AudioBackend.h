@@ -32,6 +32,8 @@ public:
     /// Called once per rendered frame with the real seconds that passed;
     /// retires voices that have finished.
     virtual void Update(float realSeconds) = 0;
+    /// False when nothing is heard (the null backend): clips need no samples then.
+    virtual bool Audible() const { return true; }
 };
 
 }  // namespace eng

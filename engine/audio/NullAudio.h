@@ -24,6 +24,7 @@ public:
     VoiceId Play(const AudioClip& clip, float volume, bool loop) override;
     void Stop(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
+    bool Audible() const override { return false; }
     void SetVolume(VoiceId voice, float volume) override;
     void SetMasterVolume(float volume) override { master_ = volume; }
     void Update(float realSeconds) override;
