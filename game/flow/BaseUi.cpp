@@ -98,10 +98,24 @@ void BaseUi::StageClearAction() {
 
 // ---- Buttons ----
 
-void BaseUi::Pause() {
-    ADManager::ShowAD(world(), ADName::PauseAD);
+void BaseUi::Pause() { PauseFor(PauseReason::Button); }
+
+void BaseUi::PauseFor(PauseReason why) {
+    if (why == PauseReason::Button) ADManager::ShowAD(world(), ADName::PauseAD);
+    pauseReason_ = why;
     if (eng::Entity* m = pauseMenu.Get()) m->SetActive(true);
     Freeze(true);
+}
+
+std::optional<PauseReason> BaseUi::PausedFor() const {
+    eng::Entity* m = pauseMenu.Get();
+    if (!m || !m->ActiveInHierarchy()) return std::nullopt;
+    return pauseReason_;
+}
+
+void BaseUi::HoldForPanel(bool open) {
+    if (!open && PausedFor()) return;
+    Freeze(open);
 }
 
 void BaseUi::Resume() {

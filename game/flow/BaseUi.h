@@ -11,6 +11,7 @@
 //
 // Scene fields: pauseMenu, cheatMenu, cheatBtn, controlPanel (entities).
 
+#include <optional>
 #include <string_view>
 
 #include "engine/scene/Behaviour.h"
@@ -21,6 +22,15 @@ namespace eng {
 class Entity;
 class Text;
 }  // namespace eng
+
+/// Why the game is paused. Every pause goes through BaseUi::PauseFor, so the
+/// rule that a finished stage stays frozen is kept in one place.
+enum class PauseReason {
+    Button,        ///< the pause button (asks for PauseAD)
+    Background,    ///< the app went to the background
+    FocusLost,     ///< the window lost the keyboard focus
+    PadUnplugged,  ///< the only pad was unplugged
+};
 
 class BaseUi : public eng::Behaviour {
 public:
@@ -40,6 +50,15 @@ public:
     // Bound to buttons
     /// Advert PauseAD; shows the pause menu; freezes.
     void Pause();
+    /// Shows the pause menu and freezes; only the button asks for an advert.
+    /// Nothing resumes by itself: the player presses Resume.
+    void PauseFor(PauseReason why);
+    /// The reason of the pause menu on show, if it is.
+    std::optional<PauseReason> PausedFor() const;
+    /// Stops or restarts time for a panel drawn over the play (the upgrade
+    /// panel), through the same rule: a finished stage stays frozen, and a
+    /// panel closed over the pause menu leaves the game paused.
+    void HoldForPanel(bool open);
     /// Advert ResumeAD; hides the pause menu; unfreezes.
     void Resume();
     /// Advert ResumeAD; hides the escape panel; unfreezes.
@@ -72,5 +91,6 @@ private:
     void Freeze(bool frozen);
 
     bool Gameover = false;  ///< the game-over screen is scheduled
+    PauseReason pauseReason_ = PauseReason::Button;
     bool GamePass = false;  ///< the stage-clear screen is scheduled
 };

@@ -120,6 +120,39 @@ TEST_F(BaseUiTest, PauseAndResumeAskForTheirAdvertsThenToggleOnlyThePauseMenu) {
     EXPECT_EQ(Scale(), 1);
 }
 
+TEST_F(BaseUiTest, EveryPauseReasonOpensThePauseMenuButOnlyTheButtonAsksForAnAdvert) {
+    for (PauseReason why : {PauseReason::Background, PauseReason::FocusLost, PauseReason::PadUnplugged}) {
+        Ui().PauseFor(why);
+        EXPECT_TRUE(Shown("PauseMenu"));
+        EXPECT_EQ(Scale(), 0);
+        EXPECT_EQ(Ui().PausedFor(), why);
+        Frames(30);  // nothing resumes by itself
+        EXPECT_EQ(Scale(), 0);
+        Click("ResumeButton");
+        EXPECT_EQ(Ui().PausedFor(), std::nullopt);
+        EXPECT_EQ(Scale(), 1);
+    }
+    EXPECT_EQ(recordingHost->Calls(), (Calls{"ResumeAD", "ResumeAD", "ResumeAD"}));
+}
+
+TEST_F(BaseUiTest, APanelHoldsTimeButClosingItOverThePauseMenuLeavesTheGamePaused) {
+    Ui().HoldForPanel(true);
+    EXPECT_EQ(Scale(), 0);
+    Ui().HoldForPanel(false);
+    EXPECT_EQ(Scale(), 1);
+    Ui().HoldForPanel(true);
+    Ui().PauseFor(PauseReason::FocusLost);
+    Ui().HoldForPanel(false);
+    EXPECT_EQ(Scale(), 0);
+    // A finished stage stays frozen whatever a panel does.
+    Click("ResumeButton");
+    DataBase::Playerdie = true;
+    Seconds(1.1);
+    ASSERT_EQ(Scale(), 0);
+    Ui().HoldForPanel(false);
+    EXPECT_EQ(Scale(), 0);
+}
+
 TEST_F(BaseUiTest, ContinueClosesOnlyTheEscapePanelAndResumeOnlyThePauseMenu) {
     FrameWithEscape();
     Click("PauseButton");  // the pause button sits under the escape panel, but a script press reaches it
