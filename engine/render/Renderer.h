@@ -55,6 +55,14 @@ public:
     virtual int Height() const = 0;
     /// "software", "opengl", ..., or "null".
     virtual std::string Name() const = 0;
+
+    /// The device or its render targets were lost (SDL_RENDER_DEVICE_RESET,
+    /// SDL_RENDER_TARGETS_RESET): every texture and kept picture is remade, so
+    /// the next frame looks as the one before.
+    virtual void DeviceReset() {}
+    /// Memory is short (SDL_APP_LOWMEMORY): kept pictures are let go; they are
+    /// made again as they are needed.
+    virtual void ReleaseCaches() {}
 };
 
 }  // namespace eng
