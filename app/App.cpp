@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "app/Report.h"
 #include "engine/audio/SdlMixerAudio.h"
@@ -50,6 +51,7 @@ void App::Init() {
     // Without a device (a server, Xvfb) the window plays on the null backend.
     if (!options_.headless) audio_.SetBackend(eng::SdlMixerAudio::OpenOrNull(std::cerr));
     audio_.MakeCurrent();
+    if (options_.headless) AppEvents::StartEventQueue();  // scripts' system events travel SDL's queue
     world_ = std::make_unique<eng::World>(options_.seed);
     ui_ = std::make_unique<eng::UiSystem>(*world_);
     world_->Bridge().SetHost(MakeAdHost(options_));
@@ -103,8 +105,9 @@ bool App::Step(double dt) {
     FeedScriptEvents();
     for (auto& m : world_->Bridge().TakeMessages()) world_->SendMessage(m.entity, m.operation);
     // Behind a full-screen advert the game stands still, as a phone pauses
-    // the app; nothing in it can ask for another advert meanwhile.
-    if (!world_->Bridge().HostCoversGame()) {
+    // the app; nothing in it can ask for another advert meanwhile. So does
+    // an app in the background.
+    if (!world_->Bridge().HostCoversGame() && !events_.InBackground()) {
         world_->Frame(dt);
         if (warp_ && warp_->Apply()) warp_.reset();
     }
@@ -120,6 +123,8 @@ void App::FeedScriptEvents() {
         const auto dot = call.rfind('.');
         world_->Bridge().SendMessage(call.substr(0, dot), call.substr(dot + 1));
     }
+    for (eng::SystemEvent e : f.system) AppEvents::Push(e);
+    if (options_.headless) events_.PumpQueued();  // a window pumps its own queue
     for (const std::string& name : f.clicks) {
         try {
             if (adOverlay_ && adOverlay_->Click(name)) continue;
@@ -140,13 +145,24 @@ RunError App::ClickError(const std::string& what) const {
 
 void App::Shutdown() {
     if (!world_) return;
-    audio_.SaveMasterVolume(world_->Settings());
-    world_->Settings().Save();
+    SaveSettings();
     if (options_.reportFile) WriteReport();
 }
 
+void App::SaveSettings() {
+    if (!world_) return;
+    audio_.SaveMasterVolume(world_->Settings());
+    world_->Settings().Save();
+}
+
 void App::WriteReport() const {
-    const std::string text = BuildReport(*world_, audio_, framesRun_);
+    nlohmann::json report = nlohmann::json::parse(BuildReport(*world_, audio_, framesRun_));
+    report["lifecycle"] = {{"background", events_.InBackground()},
+                           {"backgrounds", events_.Backgrounds()},
+                           {"soundPaused", audio_.Paused()},
+                           {"deviceResets", events_.DeviceResets()},
+                           {"cacheReleases", events_.CacheReleases()}};
+    const std::string text = report.dump(2);
     std::ofstream out(*options_.reportFile, std::ios::binary | std::ios::trunc);
     out << text << '\n';
     if (!out) throw RunError("cannot write the report to '" + *options_.reportFile + "'");
