@@ -10,6 +10,11 @@
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/host/AdSimulator.h"
 #include "engine/host/RecordingHost.h"
+#ifdef __ANDROID__
+#include <SDL.h>
+
+#include "engine/host/android/AndroidAdHost.h"
+#endif
 #include "game/flow/ADManager.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +26,14 @@ constexpr const char* kStartScene = "StartPage";
 
 fs::path DataFolder(const Options& o) {
     if (o.dataDir) return *o.dataDir;
+#ifdef __ANDROID__
+    // The app's own internal storage; the organisation part is not used there.
+    if (char* pref = SDL_GetPrefPath("brawlstreet", "brawlstreet")) {
+        const fs::path folder = pref;
+        SDL_free(pref);
+        return folder;
+    }
+#endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "brawlstreet";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/brawlstreet";
     return fs::current_path() / ".brawlstreet";
@@ -31,6 +44,14 @@ std::unique_ptr<eng::Host> MakeAdHost(const Options& o) {
     std::vector<std::string> rewarded;
     for (ADName name : kAllADNames)
         if (IsRewarded(name)) rewarded.emplace_back(ToString(name));
+#ifdef __ANDROID__
+    // The phone's adverts are the activity's, through its Java bridge.
+    if (!o.ads)
+        if (auto host = eng::MakeAndroidAdHost({.rewarded = rewarded,
+                                                .replyEntity = ADManager::kEntityName,
+                                                .replyOperation = ADManager::kCallBackOperation}))
+            return host;
+#endif
     const Options::Ads mode = o.ads.value_or(o.headless ? Options::Ads::Instant : Options::Ads::Simulate);
     if (mode == Options::Ads::Simulate)
         return std::make_unique<eng::AdSimulator>(

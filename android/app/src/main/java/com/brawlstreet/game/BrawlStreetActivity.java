@@ -13,8 +13,8 @@ import org.libsdl.app.SDLActivity;
 public class BrawlStreetActivity extends SDLActivity {
     @Override
     protected String[] getLibraries() {
-        // SDL and SDL_mixer as built from their source trees, then the game ("main").
-        return new String[] {"SDL2", "SDL2_mixer", "main"};
+        // SDL, then the game with the other libraries built into it.
+        return new String[] {"SDL2", "main"};
     }
 
     @Override

@@ -1,0 +1,24 @@
+#pragma once
+// The app's launcher icon, drawn from the game's own art when the Android
+// app is built (no picture is kept in the repository): the brawler in his
+// horse-stance punch on a street-lamp glow.
+
+#include <filesystem>
+#include <string>
+
+namespace eng {
+class ArtLibrary;
+}
+
+/// Android's launcher densities and the icon's side at each, pixels.
+struct IconDensity {
+    const char* name;  ///< "mdpi", ...
+    int size;
+};
+inline constexpr IconDensity kIconDensities[] = {
+    {"mdpi", 48}, {"hdpi", 72}, {"xhdpi", 96}, {"xxhdpi", 144}, {"xxxhdpi", 192},
+};
+
+/// Writes `folder`/mipmap-<density>/ic_launcher.png for every density,
+/// making the folders; false, with a reason, when it cannot.
+bool DrawLauncherIcons(const eng::ArtLibrary& art, const std::filesystem::path& folder, std::string& error);
