@@ -1,7 +1,7 @@
 #pragma once
-// The app's launcher icon, drawn from the game's own art when the Android
-// app is built (no picture is kept in the repository): the brawler in his
-// horse-stance punch on a street-lamp glow.
+// The Android app's launcher icon: the game's icon (DrawIcon) at each of
+// Android's launcher densities, drawn when the app is built, so no picture
+// is kept in the repository.
 
 #include <filesystem>
 #include <string>

@@ -34,6 +34,11 @@ int main(int argc, char** argv) {
             if (!DrawArtSheet(app.Content()->Art(), *options.artSheet, error)) throw RunError(error);
             return 0;
         }
+        if (options.icon) {
+            std::string error;
+            if (!DrawIcon(app.Content()->Art(), *options.icon, 256, error)) throw RunError(error);
+            return 0;
+        }
         if (options.launcherIcons) {
             std::string error;
             if (!DrawLauncherIcons(app.Content()->Art(), *options.launcherIcons, error)) throw RunError(error);

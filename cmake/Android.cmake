@@ -12,6 +12,10 @@
 #   BRAWL_JSON_INCLUDE       a folder holding nlohmann/json.hpp (3.11.2); default: the desktop's
 #
 # Nothing of them is kept in this repository.
+#
+# BRAWL_ANDROID_ASSETS is where the content is staged with its index for
+# Gradle to package as the APK's assets (the loader reads them from there
+# by paths relative to their root).
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -79,7 +83,20 @@ list(FILTER BRAWL_ANDROID_SOURCES EXCLUDE REGEX "app/Empty\\.cpp$")
 add_library(main SHARED ${BRAWL_ANDROID_SOURCES})
 target_include_directories(main PRIVATE ${CMAKE_SOURCE_DIR} "${_brawl_json}")
 target_compile_options(main PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
-# Content is read from the APK's assets, by paths relative to their root.
-target_compile_definitions(main PRIVATE BRAWL_CONTENT_DIR="")
 target_link_libraries(main PRIVATE SDL2::SDL2 SDL2_mixer::SDL2_mixer SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image
   box2d android log)
+
+# The content and its index, staged as the desktop stages it, for the APK's assets.
+set(BRAWL_ANDROID_ASSETS "${CMAKE_BINARY_DIR}/assets" CACHE PATH "where the APK's assets are staged")
+file(GLOB_RECURSE _brawl_content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
+add_custom_command(
+  OUTPUT "${CMAKE_BINARY_DIR}/assets.stamp"
+  BYPRODUCTS "${BRAWL_ANDROID_ASSETS}/index.txt"
+  COMMAND "${CMAKE_COMMAND}" "-DSRC=${CMAKE_SOURCE_DIR}/content" "-DDST=${BRAWL_ANDROID_ASSETS}"
+          -P "${CMAKE_SOURCE_DIR}/cmake/StageContent.cmake"
+  COMMAND "${CMAKE_COMMAND}" -E touch "${CMAKE_BINARY_DIR}/assets.stamp"
+  DEPENDS ${_brawl_content} "${CMAKE_SOURCE_DIR}/cmake/StageContent.cmake"
+  COMMENT "Staging content and its index as the APK's assets"
+  VERBATIM)
+add_custom_target(assets ALL DEPENDS "${CMAKE_BINARY_DIR}/assets.stamp")
+add_dependencies(main assets)

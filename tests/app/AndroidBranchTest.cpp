@@ -73,4 +73,12 @@ TEST(AndroidBranch, LaysOutTheGameLibraryFromTheSameSources) {
         EXPECT_NE(n.find(source), std::string::npos) << source << " is not in the library";
     EXPECT_EQ(n.find("tests/"), std::string::npos) << "tests do not go into the app";
     EXPECT_TRUE(fs::exists(dir.Path() / "build" / "third" / "json" / "include" / "nlohmann" / "json.hpp"));
+
+    // The APK's assets: content/ as it stands, with the index the loader reads.
+    const std::string cmd = "cmake --build '" + (dir / "build") + "' --target assets >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::stringstream index;
+    index << std::ifstream(dir.Path() / "build" / "assets" / "index.txt").rdbuf();
+    EXPECT_NE(index.str().find("scenes/Stage1.json\n"), std::string::npos) << index.str();
+    EXPECT_TRUE(fs::exists(dir.Path() / "build" / "assets" / "scenes" / "Stage1.json"));
 }

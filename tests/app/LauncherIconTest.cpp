@@ -28,8 +28,8 @@ TEST(LauncherIcon, EveryDensityIsDrawnAtItsSizeFromTheArt) {
         for (int y = 0; y < argb->h; ++y)
             for (int x = 0; x < argb->w; ++x) colours.insert(static_cast<const Uint32*>(argb->pixels)[y * (argb->pitch / 4) + x]);
         SDL_FreeSurface(argb);
-        // A glow alone has a few dozen; the figure's skin, clothes and edges add many more.
-        EXPECT_GE(colours.size(), 200u) << d.name << " looks empty";
+        // The tile and its rounded rim give a handful; the figure's skin, clothes and edges add dozens.
+        EXPECT_GE(colours.size(), 30u) << d.name << " looks empty";
     }
 }
 
