@@ -18,6 +18,7 @@
 #include "engine/render/ArtPainter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SdlFonts.h"
+#include "engine/render/TriangleRaster.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiViewport.h"
@@ -93,12 +94,14 @@ struct LookHash {
     }
 };
 
-int FloorDiv(float v, int d) { return static_cast<int>(std::floor(v / static_cast<float>(d))); }
+// Pixel arithmetic stays within the raster's reach, whatever the content's scale.
+int FloorDiv(float v, int d) { return TriangleRaster::Pixel(v / static_cast<float>(d)); }
+long Round(float v) { return std::lround(TriangleRaster::Clamp(v)); }
 
 PixelRect Cover(const ArtBounds& b) {
     // One pixel of margin: the rasteriser fills pixels whose centres are inside.
-    const int x0 = static_cast<int>(std::floor(b.min.x)) - 1, y0 = static_cast<int>(std::floor(b.min.y)) - 1;
-    const int x1 = static_cast<int>(std::ceil(b.max.x)) + 1, y1 = static_cast<int>(std::ceil(b.max.y)) + 1;
+    const int x0 = TriangleRaster::Pixel(b.min.x) - 1, y0 = TriangleRaster::Pixel(b.min.y) - 1;
+    const int x1 = -TriangleRaster::Pixel(-b.max.x) + 1, y1 = -TriangleRaster::Pixel(-b.max.y) + 1;
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -245,6 +248,27 @@ std::string SdlRenderer::Name() const {
     return info.name;
 }
 
+void SdlRenderer::DropKept() {
+    native_->DropTextures();
+    earlier_.clear();
+    backdropLook_ = lastLook_ = keptFrameLook_ = lastFrameLook_ = 0;
+    backdropKeys_.clear();
+    frameKeys_.clear();
+}
+
+void SdlRenderer::DeviceReset() {
+    // The textures' pixels are gone with the device: each is made again from its art as it shows.
+    DropKept();
+    SDL_SetRenderDrawBlendMode(native_->renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::ReleaseCaches() {
+    DropKept();
+#ifdef __GLIBC__
+    malloc_trim(0);  // what the pictures held goes back to the system, not just to the heap
+#endif
+}
+
 void SdlRenderer::SetOwnCopies(bool on) {
     ownCopies_ = on;
     keptFrameLook_ = 0;  // the next frame is drawn, not copied
@@ -291,9 +315,7 @@ bool SdlRenderer::Resize(int width, int height, std::string& error) {
         if (s) SDL_FreeSurface(s);
         return false;
     }
-    native_->DropTextures();  // they belong to the old renderer
-    earlier_.clear();
-    keptFrameLook_ = 0;
+    DropKept();  // the textures belong to the old renderer
     SDL_DestroyRenderer(native_->renderer);
     SDL_FreeSurface(native_->surface);
     native_->renderer = r;
@@ -737,7 +759,7 @@ void SdlRenderer::ChooseScale(const ArtDraw& a, Placement& p) {
 }
 
 int SdlRenderer::MissingTiles(const ArtDraw& a, const Placement& p, int* make) {
-    const long ox = std::lround(a.origin.x), oy = std::lround(a.origin.y);
+    const long ox = Round(a.origin.x), oy = Round(a.origin.y);
     const Vec2 ratio = p.ratio;
     const float vx0 = (view_.x - static_cast<float>(ox)) / ratio.x, vx1 = (view_.Right() - static_cast<float>(ox)) / ratio.x;
     const float vy0 = (view_.y - static_cast<float>(oy)) / ratio.y, vy1 = (view_.Bottom() - static_cast<float>(oy)) / ratio.y;
@@ -746,8 +768,8 @@ int SdlRenderer::MissingTiles(const ArtDraw& a, const Placement& p, int* make) {
     const int i1 = std::min(FloorDiv(px.max.x, kTile), FloorDiv(vx1, kTile));
     const int j0 = std::max(FloorDiv(px.min.y, kTile), FloorDiv(vy0, kTile));
     const int j1 = std::min(FloorDiv(px.max.y, kTile), FloorDiv(vy1, kTile));
-    auto sx = [&](long x) { return static_cast<int>(ox + std::lround(static_cast<float>(x) * ratio.x)); };
-    auto sy = [&](long y) { return static_cast<int>(oy + std::lround(static_cast<float>(y) * ratio.y)); };
+    auto sx = [&](long x) { return static_cast<int>(ox + Round(static_cast<float>(x) * ratio.x)); };
+    auto sy = [&](long y) { return static_cast<int>(oy + Round(static_cast<float>(y) * ratio.y)); };
     const PixelRect& v = viewPixels_;
     int missing = 0;
     std::string key;
@@ -879,11 +901,11 @@ void SdlRenderer::Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, 
     SDL_SetTextureBlendMode(t, item.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (std::fabs(rotation) < 0.01f) {
         // Whole pixels: pictures side by side (tiles) meet without a seam.
-        const long ox = std::lround(origin.x), oy = std::lround(origin.y);
-        const long x0 = ox + std::lround(static_cast<float>(item.x) * ratio.x);
-        const long x1 = ox + std::lround(static_cast<float>(item.x + item.w) * ratio.x);
-        const long y0 = oy + std::lround(static_cast<float>(item.y) * ratio.y);
-        const long y1 = oy + std::lround(static_cast<float>(item.y + item.h) * ratio.y);
+        const long ox = Round(origin.x), oy = Round(origin.y);
+        const long x0 = ox + Round(static_cast<float>(item.x) * ratio.x);
+        const long x1 = ox + Round(static_cast<float>(item.x + item.w) * ratio.x);
+        const long y0 = oy + Round(static_cast<float>(item.y) * ratio.y);
+        const long y1 = oy + Round(static_cast<float>(item.y + item.h) * ratio.y);
         if (x1 <= x0 || y1 <= y0) return;
         if (x1 < view_.x || x0 > view_.Right() || y1 < view_.y || y0 > view_.Bottom()) return;
         const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
@@ -1102,8 +1124,8 @@ void SdlRenderer::PlanBackdrop(const DrawCommands& cmds) {
         const ArtDraw& a = arts[k];
         const Placement& p = placements_[k];
         mix(std::hash<std::string>{}(p.key));
-        mix(static_cast<uint64_t>(static_cast<uint32_t>(std::lround(a.origin.x))) |
-            static_cast<uint64_t>(static_cast<uint32_t>(std::lround(a.origin.y))) << 32);
+        mix(static_cast<uint64_t>(static_cast<uint32_t>(Round(a.origin.x))) |
+            static_cast<uint64_t>(static_cast<uint32_t>(Round(a.origin.y))) << 32);
         uint32_t rx = 0, ry = 0;
         std::memcpy(&rx, &p.ratio.x, 4);
         std::memcpy(&ry, &p.ratio.y, 4);
@@ -1157,11 +1179,11 @@ void SdlRenderer::PlanLayer(const ArtDraw& a, const Placement& p, std::vector<Ti
     constexpr int C = ArtBaker::kCell, N = kTile / ArtBaker::kCell, W = ArtBaker::kCellsAcross;
     static_assert(C * N == kTile && N <= W, "a tile tells its coverage for every cell");
     // All tiles hang from one whole pixel, so they meet without seams.
-    const long ox = std::lround(a.origin.x), oy = std::lround(a.origin.y);
+    const long ox = Round(a.origin.x), oy = Round(a.origin.y);
     const Vec2 ratio = p.ratio;
     const bool stretched = std::fabs(ratio.x - 1) > 1e-6f || std::fabs(ratio.y - 1) > 1e-6f;
-    auto sx = [&](long x) { return static_cast<int>(ox + (stretched ? std::lround(static_cast<float>(x) * ratio.x) : x)); };
-    auto sy = [&](long y) { return static_cast<int>(oy + (stretched ? std::lround(static_cast<float>(y) * ratio.y) : y)); };
+    auto sx = [&](long x) { return static_cast<int>(ox + (stretched ? Round(static_cast<float>(x) * ratio.x) : x)); };
+    auto sy = [&](long y) { return static_cast<int>(oy + (stretched ? Round(static_cast<float>(y) * ratio.y) : y)); };
     auto onScreen = [&](long x0, long y0, long x1, long y1) {
         // Layer pixels to output pixels, cut to the view.
         const PixelRect& v = viewPixels_;
@@ -1334,8 +1356,8 @@ void SdlRenderer::DrawGroup(const DrawCommands& cmds, size_t from, size_t to) {
     };
     for (size_t i = from; i < to; ++i) {
         const MeshVertex& m = v[static_cast<size_t>(idx[i])];
-        mix(static_cast<uint32_t>(std::lround((m.position.x - static_cast<float>(area.x)) * 256)));
-        mix(static_cast<uint32_t>(std::lround((m.position.y - static_cast<float>(area.y)) * 256)));
+        mix(static_cast<uint32_t>(Round((m.position.x - static_cast<float>(area.x)) * 256)));
+        mix(static_cast<uint32_t>(Round((m.position.y - static_cast<float>(area.y)) * 256)));
         mix(static_cast<uint32_t>(Byte(m.color.r)) | static_cast<uint32_t>(Byte(m.color.g)) << 8 |
             static_cast<uint32_t>(Byte(m.color.b)) << 16 | static_cast<uint32_t>(Byte(m.color.a)) << 24);
     }

@@ -81,6 +81,8 @@ public:
     int Width() const override;
     int Height() const override;
     std::string Name() const override;
+    void DeviceReset() override;
+    void ReleaseCaches() override;
 
     /// Clears to `background` and draws prepared commands (tools: the art sheet).
     void DrawPrepared(const DrawCommands& cmds, Color background);
@@ -124,6 +126,8 @@ private:
     };
 
     SdlRenderer(std::unique_ptr<Native> native, const ArtLibrary& art);
+    /// Gives back every texture and forgets what they held; the next frame is drawn afresh.
+    void DropKept();
     /// `plan`: the scenery's tiles are still to be planned.
     void Replay(const DrawCommands& cmds, bool plan = true);
     void DrawText(const TextDraw& t);
