@@ -6,7 +6,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <utility>
 
 #include "RenderFixture.h"
 #include "engine/ui/RectTransform.h"
@@ -82,11 +81,8 @@ TEST_P(RendererReset, MovingFramesLookAsWithoutTheLoss) {
         Step(1);
         camera->transform().SetPosition({(8 + 3 * (i % 5)) / 36.0f, 0, -10});
         if (i == 6) GetParam().drop(*renderer);
-        const Frame lost = Draw(true, true);
-        std::swap(renderer, steady);
-        const Frame kept = Draw(true, true);
-        std::swap(renderer, steady);
-        EXPECT_EQ(Compare(lost, kept).any, 0) << "frame " << i;
+        const Frame lost = DrawWith(*renderer, true);
+        EXPECT_EQ(Compare(lost, DrawWith(*steady, true)).any, 0) << "frame " << i;
     }
 }
 
