@@ -49,13 +49,6 @@ long long Within(int v) { return std::clamp(v, -TriangleRaster::kReach, Triangle
 
 }  // namespace
 
-int TriangleRaster::Pixel(float v) { return static_cast<int>(std::floor(Clamp(v))); }
-
-float TriangleRaster::Clamp(float v) {
-    if (std::isnan(v)) return 0;
-    return std::clamp(v, static_cast<float>(-kReach), static_cast<float>(kReach));
-}
-
 void TriangleRaster::Fill(const Vertex& v0, const Vertex& v1, const Vertex& v2, bool blend) {
     const Point d0{Within(v0.x) << kHalf, Within(v0.y) << kHalf}, d1{Within(v1.x) << kHalf, Within(v1.y) << kHalf},
         d2{Within(v2.x) << kHalf, Within(v2.y) << kHalf};
@@ -103,9 +96,19 @@ void TriangleRaster::Fill(const Vertex& v0, const Vertex& v1, const Vertex& v2, 
             else if (w < 0)
                 to = -1;
         }
+        if (uniform) {
+            // One colour: an opaque span is a plain fill, a clear one leaves the pixels.
+            const uint32_t a = flat >> 24;
+            if (from <= to && (!blend || a == 255))
+                std::fill(line + from, line + to + 1, flat);
+            else if (a != 0)
+                for (int i = from; i <= to; ++i) line[i] = Mix(flat, line[i]);
+            for (int k = 0; k < 3; ++k) row[k] += stepY[k];
+            continue;
+        }
         for (int i = from; i <= to; ++i) {
             uint32_t c = flat;
-            if (!uniform) {
+            {
                 const long long w0 = row[0] + i * stepX[0];
                 const long long w1 = row[1] + i * stepX[1];
                 const long long w2 = row[2] + i * stepX[2];

@@ -16,6 +16,8 @@
 // way and the edge sums are 64-bit (content can zoom a camera to nothing or
 // scale art without bound; such triangles fill garbage, never overflow).
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace eng {
@@ -29,10 +31,13 @@ public:
 
     /// Farthest a vertex is taken to lie from the origin, pixels, each way.
     static constexpr int kReach = 1 << 24;
-    /// `v` rounded down to a whole pixel within kReach (NaN: 0).
-    static int Pixel(float v);
     /// `v` within kReach (NaN: 0): what SDL's own rasteriser may safely be given.
-    static float Clamp(float v);
+    static float Clamp(float v) {
+        if (std::isnan(v)) return 0;
+        return std::clamp(v, static_cast<float>(-kReach), static_cast<float>(kReach));
+    }
+    /// `v` rounded down to a whole pixel within kReach (NaN: 0).
+    static int Pixel(float v) { return static_cast<int>(std::floor(Clamp(v))); }
 
     /// Draws into `pixels`, `width` x `height`, `pitch` pixels from row to row.
     TriangleRaster(uint32_t* pixels, int width, int height, int pitch)
