@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorLibrary.h"
-#include "engine/anim/AnimatorSystem.h"
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SdlRenderer.h"
@@ -23,14 +21,11 @@
 namespace {
 
 struct Street {
-    eng::AnimatorLibrary animators;
     eng::World world{1};
     std::unique_ptr<eng::SdlRenderer> renderer;
 
     Street(int fighters, bool layered) {
         const eng::ArtLibrary& art = eng::ArtLibrary::Default();
-        animators.LoadFolder(BRAWL_CONTENT_DIR "/animators");
-        world.Animators().SetLibrary(&animators);
         std::string error;
         renderer = eng::SdlRenderer::Offscreen(1280, 720, art, error);
         if (!renderer) return;
