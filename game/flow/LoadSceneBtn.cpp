@@ -12,4 +12,4 @@ void LoadSceneBtn::Start() {
         button->OnClick().Add([this] { world().LoadScene(loadScene); });
 }
 
-void LoadSceneBtn::Fields(eng::FieldTable& t) { t.Add("loadScene", loadScene); }
+void LoadSceneBtn::Fields(eng::FieldTable& t) { t.AddAsset("loadScene", eng::FieldKind::Scene, loadScene); }
