@@ -10,6 +10,7 @@
 void AppEvents::SetPlatformHints() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");  // a resizable window would turn with the phone
 }
 
 void AppEvents::StartEventQueue() {
