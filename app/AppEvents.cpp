@@ -78,8 +78,9 @@ void AppEvents::EnterBackground() {
     if (background_) return;  // "will" and "did" both come
     background_ = true;
     ++backgrounds_;
-    // A pause the player chose stays theirs; a finished stage has nothing to pause.
-    if (BaseUi* ui = BaseUi::Instance.Get(); ui && !ui->PausedFor() && !ui->ResultScheduled())
+    // A screen already up (the player's pause, the escape panel) holds the
+    // game as it is; a finished stage has nothing to pause.
+    if (BaseUi* ui = BaseUi::Instance.Get(); ui && ui->ShownScreen() == "none" && !ui->ResultScheduled())
         ui->PauseFor(PauseReason::Background);
     app_.Sound().SetPaused(true);
     app_.SaveSettings();
