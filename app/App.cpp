@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/AudioOut.h"
 #include "app/Report.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/host/AdSimulator.h"
@@ -48,7 +49,15 @@ App::~App() = default;
 
 void App::Init() {
     // Without a device (a server, Xvfb) the window plays on the null backend.
-    if (!options_.headless) audio_.SetBackend(eng::SdlMixerAudio::OpenOrNull(std::cerr));
+    if (options_.audioOut) {
+        try {
+            StartAudioOut(audio_, *options_.audioOut);
+        } catch (const std::exception& e) {
+            throw RunError(std::string("--audio-out: ") + e.what());
+        }
+    } else if (!options_.headless) {
+        audio_.SetBackend(eng::SdlMixerAudio::OpenOrNull(std::cerr));
+    }
     audio_.MakeCurrent();
     world_ = std::make_unique<eng::World>(options_.seed);
     ui_ = std::make_unique<eng::UiSystem>(*world_);
@@ -61,6 +70,7 @@ void App::Init() {
     world_->Settings() = eng::SettingStore(data / "settings.json");
     world_->Settings().Load();
     audio_.LoadMasterVolume(world_->Settings());
+    audio_.LoadBusVolumes(world_->Settings());
 
     if (options_.inputFile) {
         try {
@@ -143,6 +153,11 @@ void App::Shutdown() {
     audio_.SaveMasterVolume(world_->Settings());
     world_->Settings().Save();
     if (options_.reportFile) WriteReport();
+    try {
+        FinishAudioOut(audio_);
+    } catch (const std::exception& e) {
+        throw RunError(std::string("--audio-out: ") + e.what());
+    }
 }
 
 void App::WriteReport() const {

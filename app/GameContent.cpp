@@ -16,6 +16,7 @@ GameContent::GameContent(fs::path root, eng::Audio& audio) : root_(std::move(roo
     std::future<void> art = std::async(std::launch::async, [this] { art_.LoadFolder(root_ / "art"); });
     if (fs::is_directory(root_ / "sounds")) {
         const eng::SoundSet sounds = eng::SoundLoader::ReadFolder(root_ / "sounds");
+        audio.SetMix(sounds.mix);
         // Nothing hears a headless run, nor one without a sound device: clip names and lengths are enough there.
         if (audio.Backend().Audible())
             eng::SoundLoader::Render(sounds, audio.Clips(), &assets_);

@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/flow/ADManager.h"
+#include "game/presentation/RunStats.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
 
@@ -63,6 +64,15 @@ void BaseUi::WriteGameTime(int screen, int row) {
     if (dc && text) text->text = std::to_string(dc->Gametime);
 }
 
+void BaseUi::WriteRunStats(int screen) {
+    const RunStats* stats = RunStats::Instance.Get();
+    eng::Entity* s = Screen(screen);
+    if (!stats || !s) return;
+    for (eng::Entity* child : s->transform().Children())
+        if (child->Name() == kStatsLabel)
+            if (auto* text = child->Get<eng::Text>()) text->text = stats->Summary();
+}
+
 // ---- Watching the flags, every frame ----
 
 void BaseUi::Update() {
@@ -86,6 +96,7 @@ void BaseUi::GameOverAction() {
     world().SetTimeScale(0);
     if (eng::Entity* s = Screen(kGameOverScreen)) s->SetActive(true);
     WriteGameTime(kGameOverScreen, kResultClockRow);
+    WriteRunStats(kGameOverScreen);
     if (eng::Entity* c = controlPanel.Get()) c->SetActive(false);
 }
 
@@ -93,6 +104,7 @@ void BaseUi::StageClearAction() {
     world().SetTimeScale(0);
     if (eng::Entity* s = Screen(kStageClearScreen)) s->SetActive(true);
     WriteGameTime(kStageClearScreen, kResultClockRow);
+    WriteRunStats(kStageClearScreen);
     if (eng::Entity* c = controlPanel.Get()) c->SetActive(false);
 }
 

@@ -56,6 +56,11 @@ struct RunResult {
 inline RunResult RunHeadless(const ScratchFolder& folder, const std::string& args) {
     static int runs = 0;
     const std::string n = std::to_string(++runs);
+    // The fight's own timings: no poses held on a hit (tests of that turn it on).
+    const std::filesystem::path data = folder / ("data" + n);
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "settings.json")
+        << R"({"values": {"HitPause": {"int": 0}}, "version": 1})" << '\n';
     const std::string report = folder / ("report" + n + ".json"), err = folder / ("stderr" + n + ".txt");
     const std::string cmd = std::string(BRAWL_EXE) + " --headless --data '" + (folder / ("data" + n)) + "' --report '" +
                             report + "' " + args + " 2>'" + err + "' >/dev/null";

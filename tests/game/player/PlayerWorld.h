@@ -26,6 +26,7 @@
 #include "game/fighters/Interactive.h"
 #include "game/player/Player.h"
 #include "game/presentation/AudioCenter.h"
+#include "game/presentation/HitFeel.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
 
@@ -55,6 +56,7 @@ protected:
         anims.LoadFile(std::string(BRAWL_CONTENT_DIR) + "/animators/Player.json");
         anims.LoadFile(std::string(BRAWL_CONTENT_DIR) + "/animators/PlayerFly.json");
         world = std::make_unique<eng::World>(7);
+        world->Settings().SetInt(HitFeel::kHitPauseKey, 0);  // the fight's own timings
         world->Animators().SetLibrary(&anims);
 
         dc = world->CreateEntity("DataCenter")->Add<DataCenter>();
