@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/ADManager.h"
 #include "game/presentation/RunStats.h"
+#include "game/presentation/UiSound.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
 
@@ -97,6 +98,7 @@ void BaseUi::GameOverAction() {
     if (eng::Entity* s = Screen(kGameOverScreen)) s->SetActive(true);
     WriteGameTime(kGameOverScreen, kResultClockRow);
     WriteRunStats(kGameOverScreen);
+    UiSound::Open();
     if (eng::Entity* c = controlPanel.Get()) c->SetActive(false);
 }
 
@@ -105,6 +107,7 @@ void BaseUi::StageClearAction() {
     if (eng::Entity* s = Screen(kStageClearScreen)) s->SetActive(true);
     WriteGameTime(kStageClearScreen, kResultClockRow);
     WriteRunStats(kStageClearScreen);
+    UiSound::Open();
     if (eng::Entity* c = controlPanel.Get()) c->SetActive(false);
 }
 
@@ -116,6 +119,7 @@ void BaseUi::PauseFor(PauseReason why) {
     if (why == PauseReason::Button) ADManager::ShowAD(world(), ADName::PauseAD);
     pauseReason_ = why;
     if (eng::Entity* m = pauseMenu.Get()) m->SetActive(true);
+    UiSound::Open();
     Freeze(true);
 }
 
@@ -131,18 +135,21 @@ void BaseUi::HoldForPanel(bool open) {
 }
 
 void BaseUi::Resume() {
+    UiSound::Click();
     ADManager::ShowAD(world(), ADName::ResumeAD);
     if (eng::Entity* m = pauseMenu.Get()) m->SetActive(false);
     Freeze(false);
 }
 
 void BaseUi::Continue() {
+    UiSound::Click();
     ADManager::ShowAD(world(), ADName::ResumeAD);
     if (eng::Entity* panel = Screen(kEscapePanel)) panel->SetActive(false);
     Freeze(false);
 }
 
 void BaseUi::Restart() {
+    UiSound::Click();
     ADManager::ShowAD(world(), ADName::RestartAD);
     world().SetTimeScale(1);
     world().LoadScene(world().SceneName());
@@ -150,6 +157,7 @@ void BaseUi::Restart() {
 }
 
 void BaseUi::Escape() {
+    UiSound::Click();
     world().SetTimeScale(1);
     DataBase::Player(nullptr);
     // The next stage opens on a clean run, not on the game over this one left.
