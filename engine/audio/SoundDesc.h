@@ -158,6 +158,7 @@ struct SoundSet {
     std::vector<SoundKey> requiredKeys;  ///< each must be described
     MixSettings mix;      ///< buses and limiter ("mix"; defaults without one)
     bool hasMix = false;  ///< one file gave the mix
+    std::string mixFile;  ///< which, for messages
 };
 
 }  // namespace eng

@@ -509,6 +509,7 @@ MusicTrack ReadTrack(const std::string& name, const Json& v, const std::string& 
 void ReadMix(const Json& v, const Ctx& c, SoundSet& set) {
     if (set.hasMix) c.Fail("the mix is described twice");
     set.hasMix = true;
+    set.mixFile = c.file;
     OnlyKeys(Object(v, c), c, {"buses", "limiter"});
     MixSettings& mix = set.mix;
     if (auto it = v.find("buses"); it != v.end()) {
@@ -596,7 +597,7 @@ void SoundLoader::Check(const SoundSet& set) {
 
     for (const auto& [clip, bus] : set.mix.clipBus)
         if (!where.count(clip))
-            throw SoundError("mix", clip, "buses." + std::string(ToString(bus)), "no file in the folder describes it");
+            throw SoundError(set.mixFile, clip, "mix.buses." + std::string(ToString(bus)), "no file in the folder describes it");
 
     // Clip layers name other sounds (not tracks), without going round in circles.
     std::map<std::string_view, int> state;  // 1 visiting, 2 done

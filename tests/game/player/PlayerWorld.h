@@ -37,6 +37,9 @@ inline constexpr const char* kHitSound = "14_sound_HardPunch3.wav";
 class PlayerWorld : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
+    // What the player's clips play: hits and landings, the swings and the impacts of each step.
+    static constexpr const char* kClips[] = {kHitSound, "19_sound_Ground4.wav", "24_sound_GoodSmack1.wav", "挥拳1", "挥拳2",
+                                             "出拳风声", "踢腿风声", "轻击1", "轻击2", "重拳"};
 
     eng::Audio audio;
     eng::AnimatorLibrary anims;
@@ -50,8 +53,7 @@ protected:
     void SetUp() override {
         DataBase::Reset();
         Player::instance = nullptr;
-        for (const char* key : {kHitSound, "19_sound_Ground4.wav", "24_sound_GoodSmack1.wav"})
-            audio.Clips().Add(eng::AudioClip{key, 0.2f});
+        for (const char* key : kClips) audio.Clips().Add(eng::AudioClip{key, 0.2f});
         audio.MakeCurrent();
         anims.LoadFile(std::string(BRAWL_CONTENT_DIR) + "/animators/Player.json");
         anims.LoadFile(std::string(BRAWL_CONTENT_DIR) + "/animators/PlayerFly.json");
@@ -66,8 +68,7 @@ protected:
             root.Add<Interactive>();
         });
         auto* audioCenter = world->CreateEntity("AudioCenter")->Add<AudioCenter>();
-        for (const char* key : {kHitSound, "19_sound_Ground4.wav", "24_sound_GoodSmack1.wav"})
-            audioCenter->Audios.push_back(eng::ClipRef{key});
+        for (const char* key : kClips) audioCenter->Audios.push_back(eng::ClipRef{key});
         healthBar = world->CreateEntity("HealthBar")->Add<eng::Slider>();
         normalBar = world->CreateEntity("NormalBar")->Add<eng::Slider>();
     }
