@@ -34,6 +34,7 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullAudio>();
     ApplyMaster();
+    backend_->SetPaused(paused_);
     backend_->SetMix(mix_);
     for (size_t i = 0; i < kSoundBusCount; ++i) backend_->SetBusVolume(static_cast<SoundBus>(i), busVolume_[i]);
 }
@@ -89,6 +90,11 @@ void Audio::SetMasterVolume(float volume) {
 void Audio::SetMuted(bool muted) {
     muted_ = muted;
     ApplyMaster();
+}
+
+void Audio::SetPaused(bool paused) {
+    paused_ = paused;
+    backend_->SetPaused(paused);
 }
 
 bool Audio::ToggleMute() {

@@ -82,6 +82,10 @@ public:
     static constexpr const char* kEffectsVolumeKey = "EffectsVolume";
     void LoadBusVolumes(const SettingStore& store);
 
+    /// Holds every sound, music included, where it is (the app in the background), or lets it go on.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+
     /// Once per rendered frame, real seconds (sound goes on at time scale 0).
     void Update(float realSeconds) { backend_->Update(realSeconds); }
 
@@ -99,6 +103,7 @@ private:
     MixSettings mix_;
     std::array<float, kSoundBusCount> busVolume_{1, 1, 1, 1};
     bool muted_ = false;
+    bool paused_ = false;
     std::map<std::string, int, std::less<>> played_;
     std::map<std::string, int, std::less<>> missing_;
 };

@@ -91,12 +91,18 @@ void Mixer::SetMix(const MixSettings& mix) {
     mix_.ceiling = std::clamp(mix_.ceiling, 0.01f, 0.99f);
 }
 
+void Mixer::SetPaused(bool paused) {
+    std::lock_guard<std::mutex> g(lock_);
+    paused_ = paused;
+}
+
 float Mixer::BusGain(SoundBus bus) const { return mix_.Gain(bus) * busVolume_[static_cast<size_t>(bus)] * master_; }
 
 void Mixer::Render(int16_t* out, size_t frames) {
     std::lock_guard<std::mutex> g(lock_);
     mixBuf_.assign(frames, 0.0f);
     for (Voice& v : voices_) {
+        if (paused_) break;
         if (!v.id) continue;
         const AudioClip& c = *v.clip;
         const size_t ch = static_cast<size_t>(std::max(c.channels, 1));

@@ -38,6 +38,8 @@ public:
     /// The player's volume for one bus (0..1), on top of the mix's gain.
     void SetBusVolume(SoundBus bus, float volume);
     void SetMix(const MixSettings& mix);
+    /// Paused, Render gives silence and every voice stays where it is.
+    void SetPaused(bool paused);
 
     /// Mixes the next `frames` mono samples into `out`. Never at full scale:
     /// the limiter keeps every sample at or under the mix's ceiling.
@@ -69,6 +71,7 @@ private:
     MixSettings mix_;
     std::array<float, kSoundBusCount> busVolume_{1, 1, 1, 1};
     float master_ = 1;
+    bool paused_ = false;
     uint32_t nextId_ = 1;
     uint64_t plays_ = 0;
 

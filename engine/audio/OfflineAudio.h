@@ -26,6 +26,8 @@ public:
     void SetMasterVolume(float volume) override { mixer_.SetMasterVolume(volume); }
     void SetBusVolume(SoundBus bus, float volume) override { mixer_.SetBusVolume(bus, volume); }
     void SetMix(const MixSettings& mix) override { mixer_.SetMix(mix); }
+    /// The file goes on in silence, as the device would.
+    void SetPaused(bool paused) override { mixer_.SetPaused(paused); }
     /// Renders `realSeconds` of sound into the file (whole samples; the
     /// remainder carries to the next frame, so nothing drifts).
     void Update(float realSeconds) override;

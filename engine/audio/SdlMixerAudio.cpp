@@ -80,6 +80,8 @@ void SdlMixerAudio::SetBusVolume(SoundBus bus, float volume) { impl_->mixer.SetB
 
 void SdlMixerAudio::SetMix(const MixSettings& mix) { impl_->mixer.SetMix(mix); }
 
+void SdlMixerAudio::SetPaused(bool paused) { impl_->mixer.SetPaused(paused); }
+
 void SdlMixerAudio::Update(float) {}  // voices end inside the mixer, as it plays them
 
 int SdlMixerAudio::Channels() const { return impl_->mixer.Voices(); }

@@ -48,6 +48,7 @@ public:
     void SetBusVolume(SoundBus bus, float volume) override;
     void SetMix(const MixSettings& mix) override;
     void Update(float realSeconds) override;
+    void SetPaused(bool paused) override;
 
     // The device as opened
     int Channels() const;
