@@ -29,6 +29,7 @@ GameContent::GameContent(eng::ContentFiles files, eng::Audio& audio) : files_(st
     // The art shares nothing with the sounds: read while they are made, which takes as long.
     std::future<void> art = std::async(std::launch::async, [this] { art_.LoadFolder(files_, "art"); });
     const eng::SoundSet sounds = eng::SoundLoader::ReadFolder(files_, "sounds");
+    audio.SetMix(sounds.mix);
     // Nothing hears a headless run, nor one without a sound device: clip names and lengths are enough there.
     if (audio.Backend().Audible())
         eng::SoundLoader::Render(sounds, audio.Clips(), &assets_);
