@@ -38,6 +38,7 @@ const char* UsageText() {
            "                   [--input FILE] [--report FILE] [--content DIR] [--warp X] [--autoplay]\n"
            "                   [--screenshot FILE [--at-frame N]...] [--touch] [--software] [--stats]\n"
            "                   [--art-sheet FILE] [--icon FILE] [--launcher-icons DIR] [--ads off|simulate|instant]\n"
+           "                   [--audio-out FILE]\n"
            "  --headless     run without a window or audio device\n"
            "  --scene NAME   first scene (default StartPage)\n"
            "  --frames N     run N frames of 1/60 s, then exit\n"
@@ -49,6 +50,8 @@ const char* UsageText() {
            "  --content DIR  content folder to load scenes and templates from\n"
            "  --ads MODE     adverts: off (asked for, never answered), simulate (the desktop overlay),\n"
            "                 instant (rewarded ones watched at once; the headless default)\n"
+           "  --audio-out FILE  write what the mixer plays into a WAV file, rendered by the game's\n"
+           "                 frames (the same file on every run of one script); nothing goes to the device\n"
            "  --warp X       once the player exists, put it at x X on its depth band (debug, tests)\n"
            "  --autoplay     the bot plays, seeded by --seed; an --input script's keys and clicks add to it\n"
            "  --screenshot FILE  save a PNG of the frame given by the --at-frame that follows (the\n"
@@ -91,6 +94,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--ads") o.ads = ParseAds(a, value());
         else if (a == "--warp") o.warp = ParseFloat(a, value());
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--audio-out") o.audioOut = text();
         else if (a == "--screenshot") {
             o.screenshots.push_back({text(), 0});
             shotOpen = true;
