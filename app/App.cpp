@@ -99,6 +99,8 @@ bool App::Step(double dt) {
     if (frameLimit_ > 0 && framesRun_ >= frameLimit_) return false;
     if (world_->QuitRequested()) return false;  // the start page's Quit button
     world_->Inputs().BeginFrame();
+    // Behind an advert on show the overlay takes the keys (AdOverlay).
+    if (!world_->Bridge().HostCoversGame()) navigator_.Update(world_->Inputs(), *ui_, static_cast<float>(dt));
     if (world_->Inputs().GetKeyDown(eng::Key::M)) audio_.ToggleMute();
     FeedScriptEvents();
     for (auto& m : world_->Bridge().TakeMessages()) world_->SendMessage(m.entity, m.operation);

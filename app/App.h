@@ -13,6 +13,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiNavigator.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/player/PlayerWarp.h"
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<GameContent> content_;
     std::unique_ptr<eng::World> world_;
     std::unique_ptr<eng::UiSystem> ui_;
+    eng::UiNavigator navigator_;  ///< keys and pads in the menus
     std::optional<eng::ScriptedInput> script_;
     std::optional<AdOverlay> adOverlay_;
     std::optional<AutoPlayer> bot_;   ///< --autoplay

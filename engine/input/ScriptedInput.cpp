@@ -16,7 +16,8 @@ struct KeyName {
     Key key;
 };
 constexpr KeyName kKeyNames[] = {{"shift", Key::LeftShift}, {"j", Key::J}, {"k", Key::K}, {"l", Key::L},
-                                 {"esc", Key::Escape},      {"i", Key::I}, {"m", Key::M}};
+                                 {"esc", Key::Escape},      {"i", Key::I}, {"m", Key::M},
+                                 {"enter", Key::Enter},     {"back", Key::Back}};
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
     std::vector<std::string_view> words;
