@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <utility>
 
 #include "app/Report.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/host/AdSimulator.h"
 #include "engine/host/RecordingHost.h"
 #include "game/flow/ADManager.h"
+#include "game/flow/BaseUi.h"
+#include "game/flow/SettingKeys.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +64,9 @@ void App::Init() {
     world_->Settings() = eng::SettingStore(data / "settings.json");
     world_->Settings().Load();
     audio_.LoadMasterVolume(world_->Settings());
+    audio_.SetMusicVolume(world_->Settings().GetFloat(SettingKeys::kMusicVolume, 1));
+    audio_.SetEffectsVolume(world_->Settings().GetFloat(SettingKeys::kEffectsVolume, 1));
+    world_->Inputs().Binds().Load(world_->Settings());
 
     if (options_.inputFile) {
         try {
@@ -99,6 +105,9 @@ bool App::Step(double dt) {
     if (frameLimit_ > 0 && framesRun_ >= frameLimit_) return false;
     if (world_->QuitRequested()) return false;  // the start page's Quit button
     world_->Inputs().BeginFrame();
+    // The window's device events of this frame go the way a script's do.
+    std::vector<std::string> lost = std::exchange(deviceEvents_, {});
+    PauseForDevices(lost);
     // Behind an advert on show the overlay takes the keys (AdOverlay).
     if (!world_->Bridge().HostCoversGame()) navigator_.Update(world_->Inputs(), *ui_, static_cast<float>(dt));
     if (world_->Inputs().GetKeyDown(eng::Key::M)) audio_.ToggleMute();
@@ -116,8 +125,20 @@ bool App::Step(double dt) {
     return true;
 }
 
+void App::DeviceLost(const std::string& event) { deviceEvents_.push_back(event); }
+
+void App::PauseForDevices(const std::vector<std::string>& events) {
+    BaseUi* ui = BaseUi::Instance.Get();
+    for (const std::string& event : events) {
+        // Time already stopped (a menu, a panel, a result screen) has nothing to lose.
+        if (!ui || world_->TimeScale() == 0) continue;
+        ui->PauseFor(event == "padunplugged" ? PauseReason::PadUnplugged : PauseReason::FocusLost);
+    }
+}
+
 void App::FeedScriptEvents() {
     const eng::InputFrame& f = world_->Inputs().Frame();
+    PauseForDevices(f.deviceEvents);
     for (const std::string& call : f.hostCalls) {
         const auto dot = call.rfind('.');
         world_->Bridge().SendMessage(call.substr(0, dot), call.substr(dot + 1));

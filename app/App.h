@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/AdOverlay.h"
 #include "app/GameContent.h"
@@ -43,11 +44,15 @@ public:
     eng::UiSystem& Ui() { return *ui_; }
     /// The --input script, or null.
     eng::ScriptedInput* Script() { return script_ ? &*script_ : nullptr; }
+    /// The window lost focus ("focuslost") or the only pad went ("padunplugged"):
+    /// the next frame opens the pause menu, unless time already stands still.
+    void DeviceLost(const std::string& event);
     /// The advert simulator's overlay (--ads simulate), or null.
     AdOverlay* Adverts() { return adOverlay_ ? &*adOverlay_ : nullptr; }
 
 private:
     void FeedScriptEvents();
+    void PauseForDevices(const std::vector<std::string>& events);
     /// A script's click at the current line and frame that cannot be carried out.
     RunError ClickError(const std::string& what) const;
     void WriteReport() const;
@@ -62,6 +67,7 @@ private:
     std::optional<AdOverlay> adOverlay_;
     std::optional<AutoPlayer> bot_;   ///< --autoplay
     std::optional<PlayerWarp> warp_;  ///< --warp, until the player has been placed
+    std::vector<std::string> deviceEvents_;  ///< from the window, for the next frame
     int framesRun_ = 0;
     int frameLimit_ = 0;  ///< 0: none
 };

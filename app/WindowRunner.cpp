@@ -191,8 +191,15 @@ int RunWindow(App& app, const Options& options) {
             if (touch.Handle(e, w, h)) return;
             if (pointer.Handle(e, app.Ui(), w, h)) return;
             if (keyboard.Handle(e)) return;
-            if (gamepad.Handle(e)) return;
-            if (e.sdl.type == SDL_WINDOWEVENT && e.sdl.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keyboard.ReleaseAll();
+            if (gamepad.Handle(e)) {
+                if (gamepad.LastChange() == eng::GamepadInput::Change::LastUnplugged) app.DeviceLost("padunplugged");
+                return;
+            }
+            if (e.sdl.type == SDL_WINDOWEVENT && e.sdl.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                keyboard.ReleaseAll();
+                // A script plays on whatever has the focus (the CI window test).
+                if (!player) app.DeviceLost("focuslost");
+            }
         });
         if (window->CloseRequested()) break;
         const double real = std::chrono::duration<double>(t0 - last).count();

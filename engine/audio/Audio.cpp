@@ -33,6 +33,7 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend
 
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullAudio>();
+    voices_.clear();
     ApplyMaster();
 }
 
@@ -55,7 +56,10 @@ VoiceId Audio::Play(std::string_view clip, float volume, bool loop) {
         return {};
     }
     Tally(played_, clip);
-    return backend_->Play(*c, std::clamp(volume, 0.0f, 1.0f), loop);
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    const VoiceId id = backend_->Play(*c, volume * KindVolume(c->music), loop);
+    if (id) voices_.push_back({id, volume, c->music});
+    return id;
 }
 
 void Audio::Stop(VoiceId voice) {
@@ -65,7 +69,35 @@ void Audio::Stop(VoiceId voice) {
 bool Audio::IsPlaying(VoiceId voice) const { return voice && backend_->IsPlaying(voice); }
 
 void Audio::SetVolume(VoiceId voice, float volume) {
-    if (voice) backend_->SetVolume(voice, std::clamp(volume, 0.0f, 1.0f));
+    if (!voice) return;
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    for (Voice& v : voices_)
+        if (v.id == voice) {
+            v.volume = volume;
+            backend_->SetVolume(voice, volume * KindVolume(v.music));
+            return;
+        }
+    backend_->SetVolume(voice, volume);
+}
+
+void Audio::SetMusicVolume(float volume) {
+    music_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    ApplyKind(true);
+}
+
+void Audio::SetEffectsVolume(float volume) {
+    effects_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    ApplyKind(false);
+}
+
+void Audio::ApplyKind(bool music) {
+    for (const Voice& v : voices_)
+        if (v.music == music) backend_->SetVolume(v.id, v.volume * KindVolume(music));
+}
+
+void Audio::Update(float realSeconds) {
+    backend_->Update(realSeconds);
+    std::erase_if(voices_, [&](const Voice& v) { return !backend_->IsPlaying(v.id); });
 }
 
 void Audio::SetMasterVolume(float volume) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioLibrary.h"
@@ -61,6 +62,13 @@ public:
     /// The M key: mutes or unmutes; returns whether it is now muted.
     bool ToggleMute();
 
+    // Music and effects volumes, 0..1 (clamped): each voice plays at its own
+    // volume times that of its kind (AudioClip::music), under the master volume.
+    float MusicVolume() const { return music_; }
+    void SetMusicVolume(float volume);
+    float EffectsVolume() const { return effects_; }
+    void SetEffectsVolume(float volume);
+
     // The master volume survives restarts as a setting of its own (mute does not).
     static constexpr const char* kMasterVolumeKey = "MasterVolume";
     /// Takes the master volume from `store` (1 when it holds none, or nonsense).
@@ -69,7 +77,7 @@ public:
     void SaveMasterVolume(SettingStore& store) const;
 
     /// Once per rendered frame, real seconds (sound goes on at time scale 0).
-    void Update(float realSeconds) { backend_->Update(realSeconds); }
+    void Update(float realSeconds);
 
     // Tallies by clip name, sorted by name
     const std::map<std::string, int, std::less<>>& PlayCounts() const { return played_; }
@@ -78,6 +86,17 @@ public:
 
 private:
     void ApplyMaster();
+    /// Voices playing, with the volume they were asked for, so a change of
+    /// music or effects volume reaches them.
+    struct Voice {
+        VoiceId id;
+        float volume;
+        bool music;
+    };
+    float KindVolume(bool music) const { return music ? music_ : effects_; }
+    void ApplyKind(bool music);
+    std::vector<Voice> voices_;
+    float music_ = 1, effects_ = 1;
 
     std::unique_ptr<AudioBackend> backend_;
     AudioLibrary clips_;

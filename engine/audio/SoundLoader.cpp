@@ -687,7 +687,9 @@ SoundLoader::Stats SoundLoader::Render(const SoundSet& set, AudioLibrary& librar
     }
     for (size_t t = 0; t < set.tracks.size(); ++t) {
         const MusicTrack& track = set.tracks[t];
-        add(AudioClip::FromPcm(track.name, SoundSynth::ToPcm(tracks[t]), synth.SampleRate()), track.file);
+        AudioClip clip = AudioClip::FromPcm(track.name, SoundSynth::ToPcm(tracks[t]), synth.SampleRate());
+        clip.music = true;
+        add(std::move(clip), track.file);
         tracks[t] = {};
         ++stats.tracks;
     }

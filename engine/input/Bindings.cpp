@@ -88,7 +88,7 @@ std::string Bindings::CodeName(Device device, int code) {
                                            "Misc",    "Paddle 1", "Paddle 2", "Paddle 3",  "Paddle 4",
                                            "Touchpad"};
     const auto i = static_cast<std::size_t>(code);
-    return std::string("Pad ") + (i < std::size(kPad) ? kPad[i] : std::to_string(code).c_str());
+    return i < std::size(kPad) ? kPad[i] : "Button " + std::to_string(code);
 }
 
 void Bindings::Drive(const std::array<bool, kActionCount>& held, InputFrame& into) {

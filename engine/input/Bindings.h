@@ -37,7 +37,7 @@ public:
     static const std::array<ActionInfo, kActionCount>& Actions();
     static std::optional<Action> ActionNamed(std::string_view name);
     static std::string StoreKey(Device device, Action action);
-    /// A key or button as people read it ("Left Shift", "Pad A"); "none" for -1.
+    /// A key or button as people read it ("Left Shift", "RB"); "none" for a bad code.
     static std::string CodeName(Device device, int code);
     /// Marks in `into` what a held action drives: an axis end or a key.
     /// Opposite directions held together cancel out.
@@ -68,6 +68,8 @@ public:
     void CancelCapture() { capture_.reset(); }
     bool Capturing(Device device) const { return capture_ && capture_->device == device; }
     bool Capturing() const { return capture_.has_value(); }
+    /// The action a capture waits for (meaningful while Capturing()).
+    Action CaptureAction() const { return capture_ ? capture_->action : Action::Count; }
     /// A press on `device` while capturing it; true when it was taken.
     bool Offer(Device device, int code);
     /// What the last capture came to (empty: bound; else why not), once.

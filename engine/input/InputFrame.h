@@ -15,6 +15,7 @@ struct InputFrame {
     std::bitset<kKeyCount> held;
     std::vector<std::string> clicks;     // entity names clicked this frame
     std::vector<std::string> hostCalls;  // "entity.operation", reverse calls injected this frame
+    std::vector<std::string> deviceEvents;  // "focuslost", "padunplugged": the game pauses for them
 
     bool Held(Key key) const { return held.test(static_cast<std::size_t>(key)); }
     void Hold(Key key) { held.set(static_cast<std::size_t>(key)); }

@@ -77,6 +77,10 @@ void ParseSegment(const std::vector<std::string_view>& words, int& frames, Input
             if (dot == std::string_view::npos || dot == 0 || dot + 1 == value.size())
                 fail("host= needs <entity>.<operation>, got " + Quote(word));
             state.hostCalls.emplace_back(value);
+        } else if (name == "device") {
+            if (value != "focuslost" && value != "padunplugged")
+                fail("device= needs focuslost or padunplugged, got " + Quote(word));
+            state.deviceEvents.emplace_back(value);
         } else {
             fail("unknown token " + Quote(word));
         }
@@ -138,6 +142,7 @@ void ScriptedInput::Poll(InputFrame& into) {
     if (frameInSegment_ == 0) {
         own.clicks = segment.state.clicks;
         own.hostCalls = segment.state.hostCalls;
+        own.deviceEvents = segment.state.deviceEvents;
     }
     into.Merge(own);
     currentLine_ = segment.line;

@@ -18,6 +18,7 @@ namespace eng {
 //   h=<-1..1>  v=<-1..1>  shift j k l esc i m
 //   enter back   (a menu's confirm and back, as Enter/pad A and Backspace/pad B)
 //   click=<entity>  host=<entity>.<operation>   (fire on the segment's first frame only)
+//   device=focuslost|padunplugged   (the window lost focus, the only pad went; first frame only)
 // "#" comments to the end of the line; blank lines are skipped; a line with a
 // count alone holds nothing. Entity names may be any UTF-8 without spaces.
 //   60 h=1 shift   # run right for a second

@@ -77,6 +77,7 @@ bool UiSystem::Click(std::string_view entityName) {
             ++count;
         }
     if (count != 1) throw UiClickError(std::string(entityName), count);
+    if (ScreenOf(found)) SetFocus(found);  // as a pointer's click: keys go on from there
     return found->Press();
 }
 

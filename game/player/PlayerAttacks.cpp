@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
+#include "game/presentation/PadRumble.h"
 #include "game/player/Player.h"
 #include "game/presentation/AudioCenter.h"
 #include "game/world/DataBase.h"
@@ -98,7 +99,9 @@ void Player::Attack(float damage) {
             const int i = world().Rng().Range(0, static_cast<int>(AttackFx.size()));
             dc->SpawnFx(AttackFx[static_cast<size_t>(i)], victim->transform().Position() + kHitFxOffset, kHitFxLife);
         }
-        if (alive) b->GetAttack(Power() * damage, &entity());
+        if (!alive) continue;
+        b->GetAttack(Power() * damage, &entity());
+        PadRumble::HitLanded(world(), Power() * damage);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "game/presentation/PadRumble.h"
 #include "game/player/Player.h"
 #include "game/presentation/AudioCenter.h"
 #include "game/world/DataBase.h"
@@ -33,6 +34,7 @@ void Player::GetAttack(float damage, eng::Entity* attacker) {
     }
     attackoder = false;
     Health(health - damage);
+    PadRumble::HitTaken(world(), damage);
     abilitybreak = true;
     eng::Animator* a = Anim();
     if (health <= 0) {

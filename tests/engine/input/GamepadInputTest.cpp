@@ -116,7 +116,7 @@ TEST_F(GamepadInputTest, RemappedButtonsDriveTheirActions) {
     e.type = SDL_CONTROLLERDEVICEADDED;
     e.cdevice.which = index_;
     pad.Handle(eng::AsPlatformEvent(e));
-    ASSERT_EQ(binds.Bind(eng::Device::Pad, eng::Action::Attack1, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), "Pad RB is already Run");
+    ASSERT_EQ(binds.Bind(eng::Device::Pad, eng::Action::Attack1, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), "RB is already Run");
     ASSERT_EQ(binds.Bind(eng::Device::Pad, eng::Action::Attack1, SDL_CONTROLLER_BUTTON_BACK), "");
     Release();
     SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_BACK, 1);
