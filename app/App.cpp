@@ -13,6 +13,7 @@
 #include "game/flow/ADManager.h"
 #include "game/flow/BaseUi.h"
 #include "game/flow/SettingKeys.h"
+#include "game/player/StoredUpgrades.h"
 
 namespace fs = std::filesystem;
 
@@ -28,12 +29,14 @@ fs::path DataFolder(const Options& o) {
     return fs::current_path() / ".brawlstreet";
 }
 
+Options::Ads AdsMode(const Options& o) { return o.ads.value_or(o.headless ? Options::Ads::Instant : Options::Ads::Simulate); }
+
 // The advert host: the simulator in a window, instant answers headless.
 std::unique_ptr<eng::Host> MakeAdHost(const Options& o) {
     std::vector<std::string> rewarded;
     for (ADName name : kAllADNames)
         if (IsRewarded(name)) rewarded.emplace_back(ToString(name));
-    const Options::Ads mode = o.ads.value_or(o.headless ? Options::Ads::Instant : Options::Ads::Simulate);
+    const Options::Ads mode = AdsMode(o);
     if (mode == Options::Ads::Simulate)
         return std::make_unique<eng::AdSimulator>(
             eng::AdSimulator::Config{rewarded, ADManager::kEntityName, ADManager::kCallBackOperation});
@@ -43,6 +46,12 @@ std::unique_ptr<eng::Host> MakeAdHost(const Options& o) {
             host->AutoReply(method, ADManager::kEntityName, ADManager::kCallBackOperation);
     return host;
 }
+// What a replay's header says, where no flag says otherwise.
+void ApplyReplayHeader(const eng::ScriptedInput::Header& h, Options& o) {
+    if (h.seed && !o.seedGiven) o.seed = *h.seed;
+    if (h.scene && !o.scene) o.scene = *h.scene;
+    if (h.ads && !o.ads) o.ads = *h.ads == "off" ? Options::Ads::Off : *h.ads == "simulate" ? Options::Ads::Simulate : Options::Ads::Instant;
+}
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
@@ -50,6 +59,14 @@ App::App(Options options) : options_(std::move(options)) {}
 App::~App() = default;
 
 void App::Init() {
+    if (options_.inputFile) {
+        try {
+            script_ = eng::ScriptedInput::LoadFile(*options_.inputFile);
+        } catch (const std::exception& e) {
+            throw RunError(e.what());
+        }
+        ApplyReplayHeader(script_->GetHeader(), options_);
+    }
     // Without a device (a server, Xvfb) the window plays on the null backend.
     if (!options_.headless) audio_.SetBackend(eng::SdlMixerAudio::OpenOrNull(std::cerr));
     audio_.MakeCurrent();
@@ -63,19 +80,17 @@ void App::Init() {
     fs::create_directories(data, ec);  // an unwritable folder only means settings are not kept
     world_->Settings() = eng::SettingStore(data / "settings.json");
     world_->Settings().Load();
+    if (script_ && !script_->GetHeader().settings.empty()) {
+        // A replay's stored values are its own: they never reach the player's store.
+        world_->Settings() = eng::SettingStore();
+        for (const auto& [key, value] : script_->GetHeader().settings) world_->Settings().SetFloat(key, value);
+    }
     audio_.LoadMasterVolume(world_->Settings());
     audio_.SetMusicVolume(world_->Settings().GetFloat(SettingKeys::kMusicVolume, 1));
     audio_.SetEffectsVolume(world_->Settings().GetFloat(SettingKeys::kEffectsVolume, 1));
     world_->Inputs().Binds().Load(world_->Settings());
 
-    if (options_.inputFile) {
-        try {
-            script_ = eng::ScriptedInput::LoadFile(*options_.inputFile);
-        } catch (const std::exception& e) {
-            throw RunError(e.what());
-        }
-        world_->Inputs().AddSource(&*script_);
-    }
+    if (script_) world_->Inputs().AddSource(&*script_);
     if (options_.autoplay) {
         bot_.emplace(options_.seed);
         world_->Inputs().AddSource(&*bot_);
@@ -97,8 +112,33 @@ void App::Init() {
     std::string scene = options_.scene.value_or(kStartScene);
     if (!options_.scene && !fs::exists(content_->Loader().ScenePath(scene))) return;
     content_->Loader().CheckScene(scene);  // every set-up error before the first frame
+    if (options_.recordFile) StartRecording(scene);
     world_->LoadScene(scene);
     world_->LoadPendingScene();
+}
+
+void App::StartRecording(const std::string& scene) {
+    static constexpr const char* kAds[] = {"off", "simulate", "instant"};
+    Recorder::Start start;
+    start.seed = options_.seed;
+    start.scene = scene;
+    start.ads = kAds[static_cast<int>(AdsMode(options_))];
+    const eng::SettingStore& store = world_->Settings();
+    start.settings = {{SettingKeys::kHitPause, static_cast<float>(store.GetInt(SettingKeys::kHitPause, 1))},
+                      {StoredUpgrades::kMaxHealthKey, static_cast<float>(StoredUpgrades::MaxHealth(store))},
+                      {StoredUpgrades::kPowerKey, StoredUpgrades::Power(store)},
+                      {StoredUpgrades::kRangeKey, StoredUpgrades::Range(store)}};
+    recorder_ = std::make_unique<Recorder>(*options_.recordFile, start);
+    ui_->OnPointerPress().Add([this](eng::Selectable& s) { pointerClicks_.push_back(s.entity().Name()); });
+}
+
+void App::Record(const std::vector<std::string>& deviceEvents) {
+    eng::InputFrame frame = world_->Inputs().Polled();
+    frame.deviceEvents.insert(frame.deviceEvents.end(), deviceEvents.begin(), deviceEvents.end());
+    std::vector<std::string> clicks = std::exchange(pointerClicks_, {});
+    if (adOverlay_)
+        for (std::string& name : adOverlay_->TakeDevicePresses()) clicks.push_back(std::move(name));
+    recorder_->Frame(frame, clicks);
 }
 
 bool App::Step(double dt) {
@@ -107,6 +147,7 @@ bool App::Step(double dt) {
     world_->Inputs().BeginFrame();
     // The window's device events of this frame go the way a script's do.
     std::vector<std::string> lost = std::exchange(deviceEvents_, {});
+    if (recorder_) Record(lost);
     PauseForDevices(lost);
     // Behind an advert on show the overlay takes the keys (AdOverlay).
     if (!world_->Bridge().HostCoversGame()) navigator_.Update(world_->Inputs(), *ui_, static_cast<float>(dt));
@@ -163,6 +204,7 @@ RunError App::ClickError(const std::string& what) const {
 
 void App::Shutdown() {
     if (!world_) return;
+    if (recorder_) recorder_->Finish();
     audio_.SaveMasterVolume(world_->Settings());
     world_->Settings().Save();
     if (options_.reportFile) WriteReport();

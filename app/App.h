@@ -11,6 +11,7 @@
 #include "app/AdOverlay.h"
 #include "app/GameContent.h"
 #include "app/Options.h"
+#include "app/Recorder.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/World.h"
@@ -52,6 +53,9 @@ public:
 
 private:
     void FeedScriptEvents();
+    void StartRecording(const std::string& scene);
+    /// Gives the recorder this frame's input and the clicks made outside it.
+    void Record(const std::vector<std::string>& deviceEvents);
     void PauseForDevices(const std::vector<std::string>& events);
     /// A script's click at the current line and frame that cannot be carried out.
     RunError ClickError(const std::string& what) const;
@@ -68,6 +72,8 @@ private:
     std::optional<AutoPlayer> bot_;   ///< --autoplay
     std::optional<PlayerWarp> warp_;  ///< --warp, until the player has been placed
     std::vector<std::string> deviceEvents_;  ///< from the window, for the next frame
+    std::unique_ptr<Recorder> recorder_;     ///< --record
+    std::vector<std::string> pointerClicks_; ///< pressed by the pointer since the last frame
     int framesRun_ = 0;
     int frameLimit_ = 0;  ///< 0: none
 };

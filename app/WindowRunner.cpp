@@ -204,7 +204,8 @@ int RunWindow(App& app, const Options& options) {
         if (window->CloseRequested()) break;
         const double real = std::chrono::duration<double>(t0 - last).count();
         last = t0;
-        const double dt = player ? kScriptFrame : std::clamp(real, 0.0, 1.0 / 3.0);
+        // A recorded run steps fixed frames too, so its replay plays the same.
+        const double dt = (player || options.recordFile) ? kScriptFrame : std::clamp(real, 0.0, 1.0 / 3.0);
         const auto t1 = Clock::now();
         if (!app.Step(dt)) break;
         const auto t2 = Clock::now();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -87,6 +88,40 @@ void ParseSegment(const std::vector<std::string_view>& words, int& frames, Input
     }
 }
 
+// A header line ("# seed 42"); false for a plain comment. A header word with
+// a value that does not fit is an error, so a replay never starts wrong.
+template <typename Fail>
+bool ParseHeader(std::string_view line, ScriptedInput::Header& h, Fail fail) {
+    const std::size_t hash = line.find_first_not_of(kSpace);
+    if (hash == std::string_view::npos || line[hash] != '#') return false;
+    const auto words = SplitWords(line.substr(hash + 1));
+    if (words.empty()) return false;
+    const std::string_view what = words[0];
+    if (what != "seed" && what != "scene" && what != "ads" && what != "setting") return false;
+    if (words.size() != (what == "setting" ? 3u : 2u)) fail("header '# " + std::string(what) + "' needs " +
+                                                            (what == "setting" ? "a key and a value" : "one value"));
+    const std::string_view v = words[1];
+    if (what == "seed") {
+        uint64_t seed = 0;
+        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+        if (ec != std::errc() || end != v.data() + v.size()) fail("bad seed " + Quote(v));
+        h.seed = seed;
+    } else if (what == "scene") {
+        h.scene = std::string(v);
+    } else if (what == "ads") {
+        if (v != "off" && v != "simulate" && v != "instant") fail("ads must be off, simulate or instant, got " + Quote(v));
+        h.ads = std::string(v);
+    } else {
+        const std::string_view num = words[2];
+        float value = 0;
+        const auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), value);
+        if (ec != std::errc() || end != num.data() + num.size() || !std::isfinite(value))
+            fail("bad value " + Quote(num) + " for setting " + Quote(v));
+        h.settings.emplace_back(std::string(v), value);
+    }
+    return true;
+}
+
 }  // namespace
 
 ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view fileName) {
@@ -100,11 +135,12 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view fileN
         pos = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
         ++lineNumber;
 
+        const auto fail = [&](const std::string& message) { throw ScriptError(script.fileName_, lineNumber, message); };
+        if (script.segments_.empty() && ParseHeader(line, script.header_, fail)) continue;
         line = line.substr(0, line.find('#'));
         const auto words = SplitWords(line);
         if (words.empty()) continue;
 
-        const auto fail = [&](const std::string& message) { throw ScriptError(script.fileName_, lineNumber, message); };
         Segment segment;
         segment.line = lineNumber;
         ParseSegment(words, segment.frames, segment.state, fail);
