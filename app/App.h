@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AdOverlay.h"
+#include "app/AppEvents.h"
 #include "app/GameContent.h"
 #include "app/Options.h"
 #include "app/Recorder.h"
@@ -36,6 +37,8 @@ public:
     bool Step(double dt = 1.0 / 60.0);
     /// Writes the report, saves settings.
     void Shutdown();
+    /// Puts the master volume into the setting store and writes the store.
+    void SaveSettings();
 
     eng::World& World() { return *world_; }
     eng::Audio& Sound() { return audio_; }
@@ -50,6 +53,8 @@ public:
     void DeviceLost(const std::string& event);
     /// The advert simulator's overlay (--ads simulate), or null.
     AdOverlay* Adverts() { return adOverlay_ ? &*adOverlay_ : nullptr; }
+    /// Background, foreground, low memory and lost render devices.
+    AppEvents& Events() { return events_; }
 
 private:
     void FeedScriptEvents();
@@ -74,6 +79,7 @@ private:
     std::vector<std::string> deviceEvents_;  ///< from the window, for the next frame
     std::unique_ptr<Recorder> recorder_;     ///< --record
     std::vector<std::string> pointerClicks_; ///< pressed by the pointer since the last frame
+    AppEvents events_{*this};
     int framesRun_ = 0;
     int frameLimit_ = 0;  ///< 0: none
 };

@@ -33,8 +33,21 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend
 
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullAudio>();
-    voices_.clear();
     ApplyMaster();
+    backend_->SetPaused(paused_);
+    backend_->SetMix(mix_);
+    for (size_t i = 0; i < kSoundBusCount; ++i) backend_->SetBusVolume(static_cast<SoundBus>(i), busVolume_[i]);
+}
+
+void Audio::SetMix(const MixSettings& mix) {
+    mix_ = mix;
+    backend_->SetMix(mix_);
+}
+
+void Audio::SetBusVolume(SoundBus bus, float volume) {
+    const float v = std::clamp(volume, 0.0f, 1.0f);
+    busVolume_[static_cast<size_t>(bus)] = v;
+    backend_->SetBusVolume(bus, v);
 }
 
 Audio::~Audio() {
@@ -56,10 +69,7 @@ VoiceId Audio::Play(std::string_view clip, float volume, bool loop) {
         return {};
     }
     Tally(played_, clip);
-    volume = std::clamp(volume, 0.0f, 1.0f);
-    const VoiceId id = backend_->Play(*c, volume * KindVolume(c->music), loop);
-    if (id) voices_.push_back({id, volume, c->music});
-    return id;
+    return backend_->Play(*c, std::clamp(volume, 0.0f, 1.0f), loop);
 }
 
 void Audio::Stop(VoiceId voice) {
@@ -69,35 +79,7 @@ void Audio::Stop(VoiceId voice) {
 bool Audio::IsPlaying(VoiceId voice) const { return voice && backend_->IsPlaying(voice); }
 
 void Audio::SetVolume(VoiceId voice, float volume) {
-    if (!voice) return;
-    volume = std::clamp(volume, 0.0f, 1.0f);
-    for (Voice& v : voices_)
-        if (v.id == voice) {
-            v.volume = volume;
-            backend_->SetVolume(voice, volume * KindVolume(v.music));
-            return;
-        }
-    backend_->SetVolume(voice, volume);
-}
-
-void Audio::SetMusicVolume(float volume) {
-    music_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
-    ApplyKind(true);
-}
-
-void Audio::SetEffectsVolume(float volume) {
-    effects_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
-    ApplyKind(false);
-}
-
-void Audio::ApplyKind(bool music) {
-    for (const Voice& v : voices_)
-        if (v.music == music) backend_->SetVolume(v.id, v.volume * KindVolume(music));
-}
-
-void Audio::Update(float realSeconds) {
-    backend_->Update(realSeconds);
-    std::erase_if(voices_, [&](const Voice& v) { return !backend_->IsPlaying(v.id); });
+    if (voice) backend_->SetVolume(voice, std::clamp(volume, 0.0f, 1.0f));
 }
 
 void Audio::SetMasterVolume(float volume) {
@@ -110,6 +92,11 @@ void Audio::SetMuted(bool muted) {
     ApplyMaster();
 }
 
+void Audio::SetPaused(bool paused) {
+    paused_ = paused;
+    backend_->SetPaused(paused);
+}
+
 bool Audio::ToggleMute() {
     SetMuted(!muted_);
     return muted_;
@@ -118,6 +105,16 @@ bool Audio::ToggleMute() {
 void Audio::LoadMasterVolume(const SettingStore& store) {
     const float v = store.GetFloat(kMasterVolumeKey, 1.0f);
     SetMasterVolume(std::isfinite(v) ? v : 1.0f);
+}
+
+void Audio::LoadBusVolumes(const SettingStore& store) {
+    auto volume = [&](const char* key) {
+        const float v = store.GetFloat(key, 1.0f);
+        return std::isfinite(v) ? v : 1.0f;
+    };
+    const float effects = volume(kEffectsVolumeKey);
+    SetBusVolume(SoundBus::Music, volume(kMusicVolumeKey));
+    for (SoundBus bus : {SoundBus::Effects, SoundBus::Engines, SoundBus::Ui}) SetBusVolume(bus, effects);
 }
 
 void Audio::SaveMasterVolume(SettingStore& store) const { store.SetFloat(kMasterVolumeKey, master_); }

@@ -9,12 +9,12 @@
 // world without sound still runs. Tests make their own and make it current.
 // The current service must outlive the worlds whose sources use it.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioLibrary.h"
@@ -62,12 +62,13 @@ public:
     /// The M key: mutes or unmutes; returns whether it is now muted.
     bool ToggleMute();
 
-    // Music and effects volumes, 0..1 (clamped): each voice plays at its own
-    // volume times that of its kind (AudioClip::music), under the master volume.
-    float MusicVolume() const { return music_; }
-    void SetMusicVolume(float volume);
-    float EffectsVolume() const { return effects_; }
-    void SetEffectsVolume(float volume);
+    // The mix: bus gains and the master limiter (content), and the player's
+    // volume per bus, which multiplies the bus's gain before the limiter.
+    const MixSettings& Mix() const { return mix_; }
+    void SetMix(const MixSettings& mix);
+    float BusVolume(SoundBus bus) const { return busVolume_[static_cast<size_t>(bus)]; }
+    /// 0..1 (clamped).
+    void SetBusVolume(SoundBus bus, float volume);
 
     // The master volume survives restarts as a setting of its own (mute does not).
     static constexpr const char* kMasterVolumeKey = "MasterVolume";
@@ -75,9 +76,18 @@ public:
     void LoadMasterVolume(const SettingStore& store);
     /// Puts the master volume into `store`; the store's Save writes it.
     void SaveMasterVolume(SettingStore& store) const;
+    // The player's music and effects volumes (floats 0..1, 1 when absent);
+    // effects covers the effects, engines and interface buses.
+    static constexpr const char* kMusicVolumeKey = "MusicVolume";
+    static constexpr const char* kEffectsVolumeKey = "EffectsVolume";
+    void LoadBusVolumes(const SettingStore& store);
+
+    /// Holds every sound, music included, where it is (the app in the background), or lets it go on.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
 
     /// Once per rendered frame, real seconds (sound goes on at time scale 0).
-    void Update(float realSeconds);
+    void Update(float realSeconds) { backend_->Update(realSeconds); }
 
     // Tallies by clip name, sorted by name
     const std::map<std::string, int, std::less<>>& PlayCounts() const { return played_; }
@@ -86,22 +96,14 @@ public:
 
 private:
     void ApplyMaster();
-    /// Voices playing, with the volume they were asked for, so a change of
-    /// music or effects volume reaches them.
-    struct Voice {
-        VoiceId id;
-        float volume;
-        bool music;
-    };
-    float KindVolume(bool music) const { return music ? music_ : effects_; }
-    void ApplyKind(bool music);
-    std::vector<Voice> voices_;
-    float music_ = 1, effects_ = 1;
 
     std::unique_ptr<AudioBackend> backend_;
     AudioLibrary clips_;
     float master_ = 1;
+    MixSettings mix_;
+    std::array<float, kSoundBusCount> busVolume_{1, 1, 1, 1};
     bool muted_ = false;
+    bool paused_ = false;
     std::map<std::string, int, std::less<>> played_;
     std::map<std::string, int, std::less<>> missing_;
 };

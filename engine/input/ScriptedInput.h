@@ -22,6 +22,7 @@ namespace eng {
 //   enter back   (a menu's confirm and back, as Enter/pad A and Backspace/pad B)
 //   click=<entity>  host=<entity>.<operation>   (fire on the segment's first frame only)
 //   device=focuslost|padunplugged   (the window lost focus, the only pad went; first frame only)
+//   app=background|foreground|lowmemory  render=reset   (likewise; see SystemEvent.h)
 // "#" comments to the end of the line; blank lines are skipped; a line with a
 // count alone holds nothing. Entity names may be any UTF-8 without spaces.
 //   60 h=1 shift   # run right for a second
@@ -61,7 +62,7 @@ private:
     struct Segment {
         int line = 0;
         int frames = 0;
-        InputFrame state;  // axes and keys for every frame; clicks and host calls for the first
+        InputFrame state;  // axes and keys for every frame; clicks, host calls and system events for the first
     };
 
     std::string fileName_;

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/flow/SettingKeys.h"
+#include "game/presentation/HitFeel.h"
 
 BRAWL_COMPONENT(SettingsMenu);
 
@@ -64,18 +65,16 @@ void SettingsMenu::Fields(eng::FieldTable& t) {
 void SettingsMenu::Messages(eng::MessageTable& t) { t.On("ResetBindings", &SettingsMenu::ResetBindings); }
 
 void SettingsMenu::Start() {
-    auto volume = [&](const eng::Ref<eng::Entity>& e, const char* key, void (eng::Audio::*set)(float)) {
+    // The volumes go through the store, where the sound service takes them from.
+    for (auto [e, key] : {std::pair{musicVolume, eng::Audio::kMusicVolumeKey}, std::pair{effectsVolume, eng::Audio::kEffectsVolumeKey}})
         if (eng::Slider* s = SliderOf(e))
-            s->OnValueChanged().Add([this, key, set](float v) {
+            s->OnValueChanged().Add([this, key = key](float v) {
                 world().Settings().SetFloat(key, v);
-                (eng::Audio::Current().*set)(v);
+                eng::Audio::Current().LoadBusVolumes(world().Settings());
             });
-    };
-    volume(musicVolume, SettingKeys::kMusicVolume, &eng::Audio::SetMusicVolume);
-    volume(effectsVolume, SettingKeys::kEffectsVolume, &eng::Audio::SetEffectsVolume);
     for (auto [e, key] : {std::pair{touchSize, SettingKeys::kTouchSize}, std::pair{touchOpacity, SettingKeys::kTouchOpacity}})
         if (eng::Slider* s = SliderOf(e)) s->OnValueChanged().Add([this, key = key](float v) { world().Settings().SetFloat(key, v); });
-    for (auto [e, key] : {std::pair{fullscreen, SettingKeys::kFullscreen}, std::pair{hitPause, SettingKeys::kHitPause},
+    for (auto [e, key] : {std::pair{fullscreen, SettingKeys::kFullscreen}, std::pair{hitPause, HitFeel::kHitPauseKey},
                           std::pair{touchShow, SettingKeys::kTouchShow}, std::pair{touchLeftHanded, SettingKeys::kTouchLeftHanded}})
         if (eng::Toggle* t = ToggleOf(e)) t->OnValueChanged().Add([this, key = key](bool on) { world().Settings().SetInt(key, on ? 1 : 0); });
     if (eng::Toggle* t = ToggleOf(rumble))
@@ -124,15 +123,15 @@ void SettingsMenu::Refresh() {
     auto slider = [&](const eng::Ref<eng::Entity>& e, const char* key, float fallback) {
         if (eng::Slider* s = SliderOf(e)) s->SetValueWithoutNotify(store.GetFloat(key, fallback));
     };
-    slider(musicVolume, SettingKeys::kMusicVolume, 1);
-    slider(effectsVolume, SettingKeys::kEffectsVolume, 1);
+    slider(musicVolume, eng::Audio::kMusicVolumeKey, 1);
+    slider(effectsVolume, eng::Audio::kEffectsVolumeKey, 1);
     slider(touchSize, SettingKeys::kTouchSize, 1);
     slider(touchOpacity, SettingKeys::kTouchOpacity, 1);
     auto toggle = [&](const eng::Ref<eng::Entity>& e, const char* key, int fallback) {
         if (eng::Toggle* t = ToggleOf(e)) t->SetIsOnWithoutNotify(store.GetInt(key, fallback) != 0);
     };
     toggle(fullscreen, SettingKeys::kFullscreen, 0);
-    toggle(hitPause, SettingKeys::kHitPause, 1);
+    toggle(hitPause, HitFeel::kHitPauseKey, 1);
     toggle(rumble, SettingKeys::kRumble, 1);
     toggle(touchShow, SettingKeys::kTouchShow, 0);
     toggle(touchLeftHanded, SettingKeys::kTouchLeftHanded, 0);

@@ -15,6 +15,7 @@
 #include "game/presentation/PadRumble.h"
 #include "game/player/Player.h"
 #include "game/presentation/AudioCenter.h"
+#include "game/presentation/HitFeel.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
 
@@ -36,6 +37,7 @@ void Player::GetAttack(float damage, eng::Entity* attacker) {
     Health(health - damage);
     PadRumble::HitTaken(world(), damage);
     abilitybreak = true;
+    HitFeel::Landed(*this, attacker, damage);
     eng::Animator* a = Anim();
     if (health <= 0) {
         // Dead on the ground: show it now (in the air the landing does). The

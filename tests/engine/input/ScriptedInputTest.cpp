@@ -71,6 +71,10 @@ TEST(ScriptedInput, MalformedLinesNameFileAndLine) {
         {"# setting HitPause\n1", 1, "needs a key and a value"},
         {"# setting HitPause no\n1", 1, "bad value 'no' for setting 'HitPause'"},
         {"# ads sometimes\n1", 1, "ads must be off, simulate or instant"},
+        {"1 app=sleep", 1, "unknown token 'app=sleep'"},
+        {"1 app=", 1, "unknown token 'app='"},
+        {"1 render=lost", 1, "unknown token 'render=lost'"},
+        {"1 render", 1, "unknown token 'render'"},
     };
     for (const BadScript& c : cases) {
         const ScriptError e = ErrorOf(c.text);
@@ -140,6 +144,18 @@ TEST(ScriptedInput, PlaysSegmentsFrameByFrame) {
     }
     EXPECT_EQ(script.CurrentLine(), 0);
     EXPECT_EQ(script.CurrentFrame(), 10);
+}
+
+TEST(ScriptedInput, SystemEventsFireOnTheirSegmentsFirstFrame) {
+    using eng::SystemEvent;
+    ScriptedInput script = ScriptedInput::Parse("2 app=background render=reset\n1\n1 app=foreground app=lowmemory\n",
+                                                "life.txt");
+    EXPECT_EQ(PollOne(script).system, (std::vector{SystemEvent::Background, SystemEvent::RenderReset}));
+    EXPECT_TRUE(PollOne(script).system.empty());
+    EXPECT_TRUE(PollOne(script).system.empty());
+    EXPECT_EQ(PollOne(script).system, (std::vector{SystemEvent::Foreground, SystemEvent::LowMemory}));
+    for (SystemEvent e : {SystemEvent::Background, SystemEvent::Foreground, SystemEvent::LowMemory, SystemEvent::RenderReset})
+        EXPECT_EQ(eng::SystemEventFromToken(eng::ToToken(e)), e);
 }
 
 TEST(ScriptedInput, EmptyScriptIsFinishedAtOnce) {

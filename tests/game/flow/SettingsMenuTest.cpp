@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/flow/SettingKeys.h"
+#include "game/presentation/HitFeel.h"
 #include "game/flow/SettingsMenu.h"
 #include "tests/game/flow/FlowWorld.h"
 
@@ -49,15 +50,15 @@ TEST_F(SettingsMenuTest, EachWidgetWritesItsOwnKeyAtOnce) {
     const eng::SettingStore& store = world.Settings();
     ui.Navigate(eng::NavDirection::Left);  // music 1 -> 0.9
     ui.Navigate(eng::NavDirection::Left);
-    EXPECT_NEAR(store.GetFloat(SettingKeys::kMusicVolume, -1), 0.8f, 1e-5f);
-    EXPECT_NEAR(eng::Audio::Current().MusicVolume(), 0.8f, 1e-5f);
+    EXPECT_NEAR(store.GetFloat(eng::Audio::kMusicVolumeKey, -1), 0.8f, 1e-5f);
+    EXPECT_NEAR(eng::Audio::Current().BusVolume(eng::SoundBus::Music), 0.8f, 1e-5f);
     world.Find("EffectsVolume")->Get<eng::Slider>()->SetValue(0.25f);
-    EXPECT_NEAR(eng::Audio::Current().EffectsVolume(), 0.25f, 1e-5f);
+    EXPECT_NEAR(eng::Audio::Current().BusVolume(eng::SoundBus::Effects), 0.25f, 1e-5f);
     struct Case {
         const char* toggle;
         const char* key;
         int after;
-    } cases[] = {{"Fullscreen", SettingKeys::kFullscreen, 1},     {"HitPause", SettingKeys::kHitPause, 0},
+    } cases[] = {{"Fullscreen", SettingKeys::kFullscreen, 1},     {"HitPause", HitFeel::kHitPauseKey, 0},
                  {"Rumble", SettingKeys::kRumble, 0},             {"TouchShow", SettingKeys::kTouchShow, 1},
                  {"TouchLeftHanded", SettingKeys::kTouchLeftHanded, 1}};
     for (const Case& c : cases) {
