@@ -17,7 +17,7 @@ struct Options {
     std::optional<std::string> inputFile;
     std::optional<std::string> reportFile;
     std::optional<std::string> recordFile;  ///< write what drove the run, as an --input script
-    std::optional<std::string> contentDir; ///< content folder (default: the game's own)
+    std::optional<std::string> contentDir; ///< content folder (default: found beside the binary)
     bool help = false;
     /// Adverts: off (asked for, never answered), simulate (the desktop simulator),
     /// instant (rewarded ones watched at once). Default: instant headless, simulate in a window.
