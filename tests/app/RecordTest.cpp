@@ -44,9 +44,9 @@ TEST(Record, ARecordedRunReplaysToTheSameReport) {
 TEST(Record, TheHeaderSaysHowTheRunBeganAndFlagsWinOverIt) {
     test::ScratchFolder dir;
     const std::string rec = dir / "rec.txt";
-    test::Play(dir, "--scene TestPlayer --seed 42 --frames 30 --record '" + rec + "'");
+    test::Play(dir, "--scene TestPlayer --seed 42 --frames 30 --record '" + rec + "'");  // a store with hit pause off
     const std::string text = Read(rec);
-    for (const char* line : {"# seed 42\n", "# scene TestPlayer\n", "# ads instant\n", "# setting HitPause 1\n",
+    for (const char* line : {"# seed 42\n", "# scene TestPlayer\n", "# ads instant\n", "# setting HitPause 0\n",
                              "# setting MaxHealth 200\n", "# setting NormAttackRange 4.5\n", "30\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
     EXPECT_EQ(test::Play(dir, "--input '" + rec + "'")["scene"], "TestPlayer");

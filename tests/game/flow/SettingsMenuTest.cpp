@@ -58,9 +58,10 @@ TEST_F(SettingsMenuTest, EachWidgetWritesItsOwnKeyAtOnce) {
         const char* toggle;
         const char* key;
         int after;
-    } cases[] = {{"Fullscreen", SettingKeys::kFullscreen, 1},     {"HitPause", HitFeel::kHitPauseKey, 0},
+    } cases[] = {{"Fullscreen", SettingKeys::kFullscreen, 1},     {"HitPause", HitFeel::kHitPauseKey, 1},
                  {"Rumble", SettingKeys::kRumble, 0},             {"TouchShow", SettingKeys::kTouchShow, 1},
                  {"TouchLeftHanded", SettingKeys::kTouchLeftHanded, 1}};
+    // The fixture's store has hit pause off.
     for (const Case& c : cases) {
         Click(c.toggle);
         EXPECT_EQ(store.GetInt(c.key, -1), c.after) << c.toggle;
