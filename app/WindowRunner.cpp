@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/FrameStats.h"
 #include "app/ScreenshotPlan.h"
+#include "app/WindowSettings.h"
 #include "engine/input/GamepadInput.h"
 #include "engine/input/KeyboardInput.h"
 #include "engine/input/PointerInput.h"
@@ -141,7 +142,8 @@ int RunWindow(App& app, const Options& options) {
     eng::GamepadInput gamepad(&input.Binds());
     eng::TouchControls touch;
     eng::PointerInput pointer;
-    touch.visible = options.touch || eng::TouchControls::ShownByDefault(SDL_GetPlatform(), eng::Window::HasTouchScreen());
+    WindowSettings shown(options.touch || eng::TouchControls::ShownByDefault(SDL_GetPlatform(), eng::Window::HasTouchScreen()));
+    shown.Apply(app.World().Settings(), *window, touch);
     touch.mouseDrives = options.touch;
     touch.ui = &app.Ui();  // menu buttons in the stick's corner stay pressable
     app.Events().SetRenderer(&renderer);
@@ -192,6 +194,7 @@ int RunWindow(App& app, const Options& options) {
     auto last = Clock::now();
     while (true) {
         const auto t0 = Clock::now();
+        shown.Apply(app.World().Settings(), *window, touch);
         if (player) player->Feed();
         window->PumpEvents([&](const eng::PlatformEvent& raw) {
             if (app.Events().Handle(raw)) return;
