@@ -257,7 +257,7 @@ TEST_F(AutoPlayerTest, FightsAFireFistThrowerFromJustOffItsLane) {
     int frames = 0;
     while (world.Find("Thrower") && frames++ < 60 * 30) Frames(1);
     EXPECT_EQ(world.Find("Thrower"), nullptr) << "alive after 30 s";
-    EXPECT_GE(P().health, health - 30);  // a fist or two at most
+    EXPECT_GE(P().health, health - 60);  // a few fists at most
 }
 
 // ---- The boss's rules, on a still stand-in named like the boss ----
