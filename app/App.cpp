@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "app/Report.h"
 #include "engine/audio/SdlMixerAudio.h"
@@ -40,6 +41,16 @@ std::unique_ptr<eng::Host> MakeAdHost(const Options& o) {
             host->AutoReply(method, ADManager::kEntityName, ADManager::kCallBackOperation);
     return host;
 }
+
+// The bot's own figures beside the run's: how it played, what it cost.
+std::string WithAutoplay(const std::string& report, const AutoPlayer& bot) {
+    nlohmann::json r = nlohmann::json::parse(report);
+    r["autoplay"] = {{"profile", bot.Human() ? "human" : "sharp"},
+                     {"activity", std::string(bot.Activity())},
+                     {"damageTaken", bot.DamageTaken()},
+                     {"furthest", bot.Furthest()}};
+    return r.dump(2);
+}
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
@@ -71,7 +82,7 @@ void App::Init() {
         world_->Inputs().AddSource(&*script_);
     }
     if (options_.autoplay) {
-        bot_.emplace(options_.seed);
+        bot_.emplace(options_.seed, options_.autoplayHuman ? AutoPlayer::Profile::Human() : AutoPlayer::Profile::Sharp());
         world_->Inputs().AddSource(&*bot_);
     }
     if (options_.warp) warp_.emplace(*options_.warp);
@@ -146,7 +157,8 @@ void App::Shutdown() {
 }
 
 void App::WriteReport() const {
-    const std::string text = BuildReport(*world_, audio_, framesRun_);
+    std::string text = BuildReport(*world_, audio_, framesRun_);
+    if (bot_) text = WithAutoplay(text, *bot_);
     std::ofstream out(*options_.reportFile, std::ios::binary | std::ios::trunc);
     out << text << '\n';
     if (!out) throw RunError("cannot write the report to '" + *options_.reportFile + "'");

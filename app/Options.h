@@ -23,6 +23,7 @@ struct Options {
     std::optional<Ads> ads;
     std::optional<float> warp;  ///< put the player at this x once it exists (debug, tests)
     bool autoplay = false;      ///< the bot plays, beside any --input script
+    bool autoplayHuman = false; ///< --autoplay human: the bot plays at a person's pace
 
     // Window and pictures
     struct Screenshot {

@@ -46,6 +46,15 @@ protected:
         });
         return found;
     }
+    /// The first T past the motorbikes' stretch (the spinners of the early street unlock nothing).
+    template <class T>
+    T* Late() const {
+        T* found = nullptr;
+        world.ForEachEntity([&](eng::Entity& e) {
+            if (!found && e.Get<T>() && e.transform().Position().x > 424.3f) found = e.Get<T>();
+        });
+        return found;
+    }
     template <class T>
     int Count() const {
         int n = 0;
@@ -57,7 +66,7 @@ protected:
 
 TEST_F(Stage1Encounters, StandBetweenTheMotorbikesAndTheArena) {
     auto* moss = Holder<minimoss>();
-    auto* spinner = First<RotateManBrain>();
+    auto* spinner = Late<RotateManBrain>();
     auto* beach = First<BeachManBrain>();
     auto* stomper = Holder<Jump>();
     ASSERT_TRUE(moss && spinner && beach && stomper);
@@ -75,12 +84,12 @@ TEST_F(Stage1Encounters, StandBetweenTheMotorbikesAndTheArena) {
 }
 
 // The early street is a fight: every stretch of it, from the first thugs to
-// the court, holds a fighter that attacks by itself (a fire-fist thrower or a
-// stomper) among the wanderers, and those unlock nothing.
+// the court, holds a fighter that attacks by itself (a fire-fist thrower, a
+// spinner or a stomper) among the wanderers, and those unlock nothing.
 TEST_F(Stage1Encounters, EveryEarlyStretchHoldsAnAttacker) {
     std::vector<float> attackers;
     world.ForEachEntity([&](eng::Entity& e) {
-        if (!e.Get<minimoss>() && !e.Get<Jump>()) return;
+        if (!e.Get<minimoss>() && !e.Get<Jump>() && !e.Get<RotateManBrain>()) return;
         const float x = e.transform().Position().x;
         if (x < 212) {
             attackers.push_back(x);
@@ -97,7 +106,7 @@ TEST_F(Stage1Encounters, SkillsAreCarriedByTheirHolders) {
     EXPECT_EQ(Holder<minimoss>()->entity().Get<Base>()->haveskill, 1);
     EXPECT_EQ(First<BeachManBrain>()->entity().Get<Base>()->haveskill, 5);
     EXPECT_EQ(Holder<Jump>()->entity().Get<Base>()->haveskill, 12);
-    EXPECT_TRUE(First<RotateManBrain>()->entity().Get<Base>()->God);
+    EXPECT_TRUE(Late<RotateManBrain>()->entity().Get<Base>()->God);
 }
 
 // Nothing in the arena is woken by them at the warp point of the arena tests.
