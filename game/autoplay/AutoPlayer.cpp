@@ -632,17 +632,17 @@ eng::Entity* AutoPlayer::ChooseTarget(const Player& p) const {
         const eng::Vec3 at = e->transform().Position();
         const float lane = LaneOf(*b);
         const float dx = at.x - me_.x;
+        // While the squad has footballers the ball is the fight, wherever it lies.
+        const bool ball = IsBall(*e) && !e->Get<football>()->over && std::abs(dx) < kSquadReach;
         // Left behind: the street is walked once (and its start is a wall).
-        if (!boss && at.x < furthest_ - kBacktrack) continue;
-        if (!boss) {
+        if (!boss && !ball && at.x < furthest_ - kBacktrack) continue;
+        if (!boss && !ball) {
             // One wandering off the band is waited for under it; the give-up
             // timer leaves it if it never comes back.
             if (std::abs(dx) > kEngageRange) continue;
             if (DataBase::boss && ClampX(at.x) != at.x && std::abs(ClampX(at.x) - at.x) > range - 0.6f) continue;
         }
         // The boss, once out, is the fight.
-        // While the squad has footballers the ball is the fight.
-        const bool ball = IsBall(*e) && !e->Get<football>()->over;
         const float score = std::abs(dx) + 2 * std::abs(lane - me_.y) - (boss ? 1e6f : 0.0f) - (ball ? 1e5f : 0.0f);
         if (score < bestScore) {
             best = e;

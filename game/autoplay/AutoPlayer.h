@@ -107,6 +107,7 @@ public:
     static constexpr float kBacktrack = 12;           ///< fighters this far behind the furthest x reached are left
     static constexpr float kFlyCruise = -8.14f;       ///< the height flight lifts to, kept while flying on
     static constexpr float kBallDodgeTime = 0.6f;     ///< one leg of the weave while the ball is up
+    static constexpr float kSquadReach = 40;          ///< the ball is gone back for from this far in x
 
     /// `seed`: the run's seed; the same seed on the same stage plays the same.
     explicit AutoPlayer(uint64_t seed, Profile profile = Profile::Sharp());
