@@ -32,6 +32,8 @@ struct Options {
     };
     std::vector<Screenshot> screenshots;
     std::optional<std::string> artSheet;  ///< draw every art image into this PNG and exit
+    std::optional<std::string> icon;      ///< draw the game's icon into this PNG and exit
+    std::optional<std::string> launcherIcons;  ///< draw the app icon's PNGs into this folder and exit
     bool touch = false;                   ///< show the on-screen controls; the mouse drives them
     bool stats = false;                   ///< print frame timings and memory at exit
     bool software = false;                ///< the window uses SDL's software renderer

@@ -34,6 +34,7 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullAudio>();
     ApplyMaster();
+    backend_->SetPaused(paused_);
 }
 
 Audio::~Audio() {
@@ -76,6 +77,11 @@ void Audio::SetMasterVolume(float volume) {
 void Audio::SetMuted(bool muted) {
     muted_ = muted;
     ApplyMaster();
+}
+
+void Audio::SetPaused(bool paused) {
+    paused_ = paused;
+    backend_->SetPaused(paused);
 }
 
 bool Audio::ToggleMute() {

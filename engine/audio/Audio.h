@@ -68,6 +68,10 @@ public:
     /// Puts the master volume into `store`; the store's Save writes it.
     void SaveMasterVolume(SettingStore& store) const;
 
+    /// Holds every sound, music included, where it is (the app in the background), or lets it go on.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+
     /// Once per rendered frame, real seconds (sound goes on at time scale 0).
     void Update(float realSeconds) { backend_->Update(realSeconds); }
 
@@ -83,6 +87,7 @@ private:
     AudioLibrary clips_;
     float master_ = 1;
     bool muted_ = false;
+    bool paused_ = false;
     std::map<std::string, int, std::less<>> played_;
     std::map<std::string, int, std::less<>> missing_;
 };

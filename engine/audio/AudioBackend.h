@@ -32,6 +32,8 @@ public:
     /// Called once per rendered frame with the real seconds that passed;
     /// retires voices that have finished.
     virtual void Update(float realSeconds) = 0;
+    /// Holds every voice where it is (the app went to the background) or lets them go on.
+    virtual void SetPaused(bool /*paused*/) {}
     /// False when nothing is heard (the null backend): clips need no samples then.
     virtual bool Audible() const { return true; }
 };

@@ -198,6 +198,13 @@ void SdlMixerAudio::Update(float) {
         if (impl_->voices[i].id && !Mix_Playing(static_cast<int>(i))) impl_->voices[i] = {};
 }
 
+void SdlMixerAudio::SetPaused(bool paused) {
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
 int SdlMixerAudio::Channels() const { return static_cast<int>(impl_->voices.size()); }
 
 int SdlMixerAudio::Playing() const { return Mix_Playing(-1); }

@@ -47,6 +47,7 @@ public:
     void SetVolume(VoiceId voice, float volume) override;
     void SetMasterVolume(float volume) override;
     void Update(float realSeconds) override;
+    void SetPaused(bool paused) override;
 
     // The device as opened
     int Channels() const;

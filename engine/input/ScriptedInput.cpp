@@ -70,6 +70,10 @@ void ParseSegment(const std::vector<std::string_view>& words, int& frames, Input
         } else if (name == "click") {
             if (value.empty()) fail("click= needs an entity name");
             state.clicks.emplace_back(value);
+        } else if (name == "app" || name == "render") {
+            const auto event = SystemEventFromToken(word);
+            if (!event) fail("unknown token " + Quote(word) + " (app=background|foreground|lowmemory, render=reset)");
+            state.system.push_back(*event);
         } else if (name == "host") {
             // Operations have no dots; entity names might.
             const std::size_t dot = value.rfind('.');
@@ -137,6 +141,7 @@ void ScriptedInput::Poll(InputFrame& into) {
     if (frameInSegment_ == 0) {
         own.clicks = segment.state.clicks;
         own.hostCalls = segment.state.hostCalls;
+        own.system = segment.state.system;
     }
     into.Merge(own);
     currentLine_ = segment.line;

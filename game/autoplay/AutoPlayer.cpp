@@ -633,6 +633,9 @@ eng::Entity* AutoPlayer::ChooseTarget(const Player& p) const {
         const float lane = LaneOf(*b);
         const float dx = at.x - me_.x;
         // While the squad has footballers the ball is the fight, wherever it lies.
+        const bool ballUp = IsBall(*e) && BallUp(*e);
+        // Sent up to a footballer and left there: out of reach until it comes down.
+        if (ballUp && std::abs(dx) > kBallOverhead) continue;
         const bool ball = IsBall(*e) && !e->Get<football>()->over && std::abs(dx) < kSquadReach;
         // Left behind: the street is walked once (and its start is a wall).
         if (!boss && !ball && at.x < furthest_ - kBacktrack) continue;
@@ -688,7 +691,7 @@ void AutoPlayer::TrackProgress(eng::Entity* target) {
         targetHealth_ = health;
         targetSince_ = reachSince_ = now_;
     } else if ((now_ - reachSince_ > kStallAfter || now_ - targetSince_ > kGiveUpAfter) && !IsBoss(*target) &&
-               !IsBall(*target)) {
+               !(IsBall(*target) && now_ - targetSince_ <= kGiveUpAfter)) {
         // Hit in reach to no effect (a shield it never drops), or never
         // reached (a lane it never leaves): leave it for a while.
         Ignore(target, kIgnoreFor);

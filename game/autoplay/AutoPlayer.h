@@ -104,10 +104,11 @@ public:
     static constexpr float kWaveReach = 4;            ///< the stomper's landing wave, world units
     static constexpr float kHazardMargin = 0.6f;      ///< kept beyond a hazard's reach
     static constexpr float kHazardLookAhead = 1.5f;   ///< x ahead checked for hazards while walking
-    static constexpr float kBacktrack = 12;           ///< fighters this far behind the furthest x reached are left
+    static constexpr float kBacktrack = 20;           ///< fighters this far behind the furthest x reached are left (a screen)
     static constexpr float kFlyCruise = -8.14f;       ///< the height flight lifts to, kept while flying on
     static constexpr float kBallDodgeTime = 0.6f;     ///< one leg of the weave while the ball is up
     static constexpr float kSquadReach = 40;          ///< the ball is gone back for from this far in x
+    static constexpr float kBallOverhead = 4;         ///< a ball up in the air this near in x is coming down on the player
 
     /// `seed`: the run's seed; the same seed on the same stage plays the same.
     explicit AutoPlayer(uint64_t seed, Profile profile = Profile::Sharp());
