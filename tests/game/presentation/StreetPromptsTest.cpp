@@ -30,6 +30,14 @@ struct StreetPromptsTest : test::GameFixture {
     std::string Said() { return prompts->label->text; }
     bool Up() { return prompts->backing->ActiveSelf(); }
     void PutPlayer(float x) { P().transform().SetPosition({x, -11.6f, -5.8f}); }
+    /// Puts the player by the football squad and waits until all of it is up.
+    const football* MeetTheSquad() {
+        PutPlayer(100);
+        const football* ball = world.Find("足球")->Get<football>();
+        for (int i = 0; i < 60 * 5 && !ball->isallrepare; ++i) Frames(1);
+        Frames(2);
+        return ball;
+    }
 };
 
 TEST_F(StreetPromptsTest, TheSwordPromptComesWithTheSwordAndGoesWithFlight) {
@@ -52,10 +60,7 @@ TEST_F(StreetPromptsTest, TheSwordPromptComesWithTheSwordAndGoesWithFlight) {
 }
 
 TEST_F(StreetPromptsTest, TheBallPromptComesWhenTheSquadIsUpAndGoesAtTheFirstFootballerHurt) {
-    PutPlayer(100);
-    const football* ball = world.Find("足球")->Get<football>();
-    for (int i = 0; i < 60 * 5 && !ball->isallrepare; ++i) Frames(1);
-    Frames(2);
+    const football* ball = MeetTheSquad();
     ASSERT_TRUE(Up());
     EXPECT_EQ(Said(), prompts->ballText);
     ball->footballer[0]->Get<Base>()->GetAttack(5, &P().entity());
@@ -65,10 +70,7 @@ TEST_F(StreetPromptsTest, TheBallPromptComesWhenTheSquadIsUpAndGoesAtTheFirstFoo
 }
 
 TEST_F(StreetPromptsTest, APromptLeftUndoneGoesAfterItsTime) {
-    PutPlayer(100);
-    const football* ball = world.Find("足球")->Get<football>();
-    for (int i = 0; i < 60 * 5 && !ball->isallrepare; ++i) Frames(1);
-    Frames(2);
+    MeetTheSquad();
     ASSERT_TRUE(Up());
     Seconds(prompts->showFor + 0.1);
     EXPECT_FALSE(Up());
