@@ -6,6 +6,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/AudioOut.h"
 #include "app/Report.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/SdlMixerAudio.h"
@@ -68,7 +69,6 @@ std::unique_ptr<eng::Host> MakeAdHost(const Options& o) {
 nlohmann::json AutoplayReport(const AutoPlayer& bot) {
     return {{"profile", bot.Human() ? "human" : "sharp"},
             {"activity", std::string(bot.Activity())},
-            {"damageTaken", bot.DamageTaken()},
             {"furthest", bot.Furthest()}};
 }
 }  // namespace
@@ -79,7 +79,15 @@ App::~App() = default;
 
 void App::Init() {
     // Without a device (a server, Xvfb) the window plays on the null backend.
-    if (!options_.headless) audio_.SetBackend(eng::SdlMixerAudio::OpenOrNull(std::cerr));
+    if (options_.audioOut) {
+        try {
+            StartAudioOut(audio_, *options_.audioOut);
+        } catch (const std::exception& e) {
+            throw RunError(std::string("--audio-out: ") + e.what());
+        }
+    } else if (!options_.headless) {
+        audio_.SetBackend(eng::SdlMixerAudio::OpenOrNull(std::cerr));
+    }
     audio_.MakeCurrent();
     if (options_.headless) AppEvents::StartEventQueue();  // scripts' system events travel SDL's queue
     world_ = std::make_unique<eng::World>(options_.seed);
@@ -93,6 +101,7 @@ void App::Init() {
     world_->Settings() = eng::SettingStore(data / "settings.json");
     world_->Settings().Load();
     audio_.LoadMasterVolume(world_->Settings());
+    audio_.LoadBusVolumes(world_->Settings());
 
     if (options_.inputFile) {
         try {
@@ -176,6 +185,11 @@ void App::Shutdown() {
     if (!world_) return;
     SaveSettings();
     if (options_.reportFile) WriteReport();
+    try {
+        FinishAudioOut(audio_);
+    } catch (const std::exception& e) {
+        throw RunError(std::string("--audio-out: ") + e.what());
+    }
 }
 
 void App::SaveSettings() {

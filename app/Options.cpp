@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/ParseFloat.h"
+
 namespace {
 
 template <class T>
@@ -17,8 +19,7 @@ T ParseNumber(const std::string& flag, const std::string& text, T min) {
 // A finite decimal number, such as a world x.
 float ParseFloat(const std::string& flag, const std::string& text) {
     float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    if (!eng::ParseFloat(text, value) || !std::isfinite(value))
         throw UsageError(flag + ": expected a number, got '" + text + "'");
     return value;
 }
@@ -37,6 +38,7 @@ const char* UsageText() {
            "                   [--input FILE] [--report FILE] [--content DIR] [--warp X] [--autoplay [human]]\n"
            "                   [--screenshot FILE [--at-frame N]...] [--touch] [--software] [--stats]\n"
            "                   [--art-sheet FILE] [--icon FILE] [--launcher-icons DIR] [--ads off|simulate|instant]\n"
+           "                   [--audio-out FILE]\n"
            "  --headless     run without a window or audio device\n"
            "  --scene NAME   first scene (default StartPage)\n"
            "  --frames N     run N frames of 1/60 s, then exit\n"
@@ -48,6 +50,8 @@ const char* UsageText() {
            "  --content DIR  content folder to load scenes and templates from\n"
            "  --ads MODE     adverts: off (asked for, never answered), simulate (the desktop overlay),\n"
            "                 instant (rewarded ones watched at once; the headless default)\n"
+           "  --audio-out FILE  write what the mixer plays into a WAV file, rendered by the game's\n"
+           "                 frames (the same file on every run of one script); nothing goes to the device\n"
            "  --warp X       once the player exists, put it at x X on its depth band (debug, tests)\n"
            "  --autoplay     the bot plays, seeded by --seed; an --input script's keys and clicks add to it\n"
            "  --autoplay human  the bot plays as a person: a quarter-second reaction, loose spacing\n"
@@ -98,6 +102,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 ++i;
             }
         }
+        else if (a == "--audio-out") o.audioOut = text();
         else if (a == "--screenshot") {
             o.screenshots.push_back({text(), 0});
             shotOpen = true;

@@ -202,10 +202,7 @@ void AutoPlayer::Reset() {
 
 void AutoPlayer::WatchHealth(const Player& p) {
     // The intro's knock is not a fight.
-    if (p.animaover && lastHealth_ >= 0 && p.health < lastHealth_ - 0.001f) {
-        backOffPending_ = true;
-        damageTaken_ += lastHealth_ - p.health;
-    }
+    if (p.animaover && lastHealth_ >= 0 && p.health < lastHealth_ - 0.001f) backOffPending_ = true;
     lastHealth_ = p.health;
 }
 

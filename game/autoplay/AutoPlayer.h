@@ -121,8 +121,6 @@ public:
     /// "turn", "attack", "wait", "backoff", "kit", "prop", "carry", "throw",
     /// "avoid", "sword", "fly", "weave", "panel".
     std::string_view Activity() const { return activity_; }
-    /// Health the player has lost to hits since the bot began (the intro's knock excluded).
-    float DamageTaken() const { return damageTaken_; }
     /// The furthest x along the street the player has reached.
     float Furthest() const { return furthest_; }
     bool Human() const { return profile_.reaction > 0; }
@@ -200,7 +198,6 @@ private:
     std::deque<Pressed> delayed_;   ///< decided, not yet acted on (human profile)
     uint64_t polls_ = 0;
     int64_t panelSince_ = -1;       ///< the poll a panel was first seen open
-    float damageTaken_ = 0;
     float furthest_ = -std::numeric_limits<float>::max();
     float standoffJitter_ = 0;      ///< this target's stand-off variation
     float weaveUntil_ = -1;
