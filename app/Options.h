@@ -15,7 +15,7 @@ struct Options {
     std::optional<std::string> dataDir; ///< setting store folder
     std::optional<std::string> inputFile;
     std::optional<std::string> reportFile;
-    std::optional<std::string> contentDir; ///< content folder (default: the game's own)
+    std::optional<std::string> contentDir; ///< content folder (default: found beside the binary)
     bool help = false;
     /// Adverts: off (asked for, never answered), simulate (the desktop simulator),
     /// instant (rewarded ones watched at once). Default: instant headless, simulate in a window.
