@@ -71,11 +71,19 @@ std::unique_ptr<eng::Host> MakeAdHost(const Options& o) {
             host->AutoReply(method, ADManager::kEntityName, ADManager::kCallBackOperation);
     return host;
 }
+
 // What a replay's header says, where no flag says otherwise.
 void ApplyReplayHeader(const eng::ScriptedInput::Header& h, Options& o) {
     if (h.seed && !o.seedGiven) o.seed = *h.seed;
     if (h.scene && !o.scene) o.scene = *h.scene;
     if (h.ads && !o.ads) o.ads = *h.ads == "off" ? Options::Ads::Off : *h.ads == "simulate" ? Options::Ads::Simulate : Options::Ads::Instant;
+}
+
+// The bot's own figures beside the run's: how it played, what it cost.
+nlohmann::json AutoplayReport(const AutoPlayer& bot) {
+    return {{"profile", bot.Human() ? "human" : "sharp"},
+            {"activity", std::string(bot.Activity())},
+            {"furthest", bot.Furthest()}};
 }
 }  // namespace
 
@@ -125,7 +133,7 @@ void App::Init() {
 
     if (script_) world_->Inputs().AddSource(&*script_);
     if (options_.autoplay) {
-        bot_.emplace(options_.seed);
+        bot_.emplace(options_.seed, options_.autoplayHuman ? AutoPlayer::Profile::Human() : AutoPlayer::Profile::Sharp());
         world_->Inputs().AddSource(&*bot_);
     }
     if (options_.warp) warp_.emplace(*options_.warp);
@@ -262,6 +270,7 @@ void App::WriteReport() const {
                            {"soundPaused", audio_.Paused()},
                            {"deviceResets", events_.DeviceResets()},
                            {"cacheReleases", events_.CacheReleases()}};
+    if (bot_) report["autoplay"] = AutoplayReport(*bot_);
     const std::string text = report.dump(2);
     std::ofstream out(*options_.reportFile, std::ios::binary | std::ios::trunc);
     out << text << '\n';

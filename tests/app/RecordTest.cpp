@@ -35,7 +35,8 @@ TEST(Record, ARecordedRunReplaysToTheSameReport) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string rec = dir / (std::string("rec-") + c.what[2] + ".txt");
-        const nlohmann::json first = test::Play(dir, c.flags + " --record '" + rec + "'");
+        nlohmann::json first = test::Play(dir, c.flags + " --record '" + rec + "'");
+        first.erase("autoplay");  // the bot's own figures; a replay plays without it
         const nlohmann::json again = test::Play(dir, "--input '" + rec + "'");
         EXPECT_EQ(first, again) << Read(rec);
     }
