@@ -171,7 +171,9 @@ TEST_F(GamepadInputTest, UnpluggedPadGivesNothing) {
     EXPECT_EQ(pad_.Connected(), 1);
     SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_A, 1);
     EXPECT_TRUE(Poll().Held(eng::Key::J));
+    EXPECT_EQ(pad_.LastChange(), eng::GamepadInput::Change::None) << "a pad seen twice is no change";
     EXPECT_TRUE(Device(SDL_CONTROLLERDEVICEREMOVED, instance_));
+    EXPECT_EQ(pad_.LastChange(), eng::GamepadInput::Change::LastUnplugged) << "the game pauses for it";
     EXPECT_EQ(pad_.Connected(), 0);
     EXPECT_FALSE(Poll().Held(eng::Key::J));
 }
