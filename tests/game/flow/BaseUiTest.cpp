@@ -144,8 +144,15 @@ TEST_F(BaseUiTest, APanelHoldsTimeButClosingItOverThePauseMenuLeavesTheGamePause
     Ui().PauseFor(PauseReason::FocusLost);
     Ui().HoldForPanel(false);
     EXPECT_EQ(Scale(), 0);
-    // A finished stage stays frozen whatever a panel does.
     Click("ResumeButton");
+    // The same over the escape panel.
+    Ui().HoldForPanel(true);
+    FrameWithEscape();
+    Ui().HoldForPanel(false);
+    EXPECT_EQ(Scale(), 0);
+    Click("ContinueButton");
+    ASSERT_EQ(Scale(), 1);
+    // A finished stage stays frozen whatever a panel does.
     DataBase::Playerdie = true;
     Seconds(1.1);
     ASSERT_EQ(Scale(), 0);
