@@ -10,6 +10,7 @@
 void AppEvents::SetPlatformHints() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");  // a resizable window would turn with the phone
 }
 
 void AppEvents::StartEventQueue() {
@@ -77,8 +78,9 @@ void AppEvents::EnterBackground() {
     if (background_) return;  // "will" and "did" both come
     background_ = true;
     ++backgrounds_;
-    // A pause the player chose stays theirs; a finished stage has nothing to pause.
-    if (BaseUi* ui = BaseUi::Instance.Get(); ui && !ui->PausedFor() && !ui->ResultScheduled())
+    // A screen already up (the player's pause, the escape panel) holds the
+    // game as it is; a finished stage has nothing to pause.
+    if (BaseUi* ui = BaseUi::Instance.Get(); ui && ui->ShownScreen() == "none" && !ui->ResultScheduled())
         ui->PauseFor(PauseReason::Background);
     app_.Sound().SetPaused(true);
     app_.SaveSettings();

@@ -22,10 +22,10 @@ class AppEvents {
 public:
     explicit AppEvents(App& app) : app_(app) {}
 
-    /// SDL hints the phone needs before its window opens: the back button
-    /// comes to the game as a key, and the loop keeps running in the
-    /// background (nothing is drawn then) so that every event is handled on
-    /// the game's own thread in order.
+    /// SDL hints the phone needs before its window opens: landscape only, the
+    /// back button comes to the game as a key, and the loop keeps running in
+    /// the background (nothing is drawn then) so that every event is handled
+    /// on the game's own thread in order.
     static void SetPlatformHints();
     /// Headless runs have no window to start SDL's event queue: starts it alone.
     static void StartEventQueue();

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/ParseFloat.h"
+
 namespace {
 
 template <class T>
@@ -17,8 +19,7 @@ T ParseNumber(const std::string& flag, const std::string& text, T min) {
 // A finite decimal number, such as a world x.
 float ParseFloat(const std::string& flag, const std::string& text) {
     float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    if (!eng::ParseFloat(text, value) || !std::isfinite(value))
         throw UsageError(flag + ": expected a number, got '" + text + "'");
     return value;
 }

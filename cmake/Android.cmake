@@ -32,6 +32,10 @@ if(NOT EXISTS "${BRAWL_JSON_INCLUDE}/nlohmann/json.hpp")
   message(FATAL_ERROR "BRAWL_JSON_INCLUDE: no nlohmann/json.hpp under '${BRAWL_JSON_INCLUDE}'")
 endif()
 
+# The libraries' own options are set as plain variables below; older
+# CMakeLists among them must honour those too.
+set(CMAKE_POLICY_DEFAULT_CMP0077 NEW)
+
 # SDL is a shared library of its own: its Java side loads libSDL2.so by name.
 set(SDL_SHARED ON CACHE BOOL "" FORCE)
 set(SDL_STATIC OFF CACHE BOOL "" FORCE)
@@ -65,6 +69,7 @@ foreach(format AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV)
   set(SDL2IMAGE_${format} OFF)
 endforeach()
 set(SDL2IMAGE_PNG ON)
+set(SDL2IMAGE_PNG_LIBPNG OFF)  # saved through the built-in deflate, no libpng
 add_subdirectory("${BRAWL_SDL2_IMAGE_SOURCE}" third/SDL2_image EXCLUDE_FROM_ALL)
 
 set(BOX2D_BUILD_UNIT_TESTS OFF)
@@ -83,8 +88,8 @@ list(FILTER BRAWL_ANDROID_SOURCES EXCLUDE REGEX "app/Empty\\.cpp$")
 add_library(main SHARED ${BRAWL_ANDROID_SOURCES})
 target_include_directories(main PRIVATE ${CMAKE_SOURCE_DIR} "${_brawl_json}")
 target_compile_options(main PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
-target_link_libraries(main PRIVATE SDL2::SDL2 SDL2_mixer::SDL2_mixer SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image
-  box2d android log)
+# By their plain target names: a static build's namespaced names differ ("...-static").
+target_link_libraries(main PRIVATE SDL2 SDL2_mixer SDL2_ttf SDL2_image box2d android log)
 
 # The content and its index, staged as the desktop stages it, for the APK's assets.
 set(BRAWL_ANDROID_ASSETS "${CMAKE_BINARY_DIR}/assets" CACHE PATH "where the APK's assets are staged")

@@ -45,6 +45,7 @@ void Animator::OnDisable() {
 void Animator::Fields(FieldTable& t) {
     t.Add("controller", controllerRef_);
     t.Add("speed", speed_);
+    t.Within(0, 100);  // scales every clip's time
 }
 
 // --- states -----------------------------------------------------------------

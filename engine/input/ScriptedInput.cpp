@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/ParseFloat.h"
+
 namespace eng {
 
 namespace {
@@ -63,8 +65,7 @@ void ParseSegment(const std::vector<std::string_view>& words, int& frames, Input
             if (seen) fail(Quote(name) + " given twice");
             seen = true;
             float axis = 0;
-            const auto [aend, aec] = std::from_chars(value.data(), value.data() + value.size(), axis);
-            if (aec != std::errc() || aend != value.data() + value.size()) fail("bad number in " + Quote(word));
+            if (!ParseFloat(value, axis)) fail("bad number in " + Quote(word));
             if (!(axis >= -1.0f && axis <= 1.0f)) fail(Quote(word) + " is out of range -1..1");
             (name == "h" ? state.horizontal : state.vertical) = axis;
         } else if (name == "click") {

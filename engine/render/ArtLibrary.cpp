@@ -400,7 +400,8 @@ void ParseShape(const Json& j, std::vector<ArtShape>& out, const Ctx& c) {
     auto allow = [&](std::initializer_list<const char*> own) {
         std::vector<const char*> all(common);
         all.insert(all.end(), own.begin(), own.end());
-        for (auto& [k, v] : j.items()) {
+        for (const auto& item : j.items()) {
+            const std::string& k = item.key();  // a name of its own: older compilers cannot capture a binding
             if (k == "notes") continue;
             if (std::find_if(all.begin(), all.end(), [&](const char* a) { return k == a; }) == all.end()) {
                 std::string names;

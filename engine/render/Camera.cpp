@@ -38,6 +38,7 @@ Camera* Camera::Main(World& world) {
 
 void Camera::Fields(FieldTable& t) {
     t.Add("orthographicSize", orthographicSize);
+    t.Within(0.01, 10000);  // the view is 2 * size units high; the renderer divides by it
     t.Add("main", main);
     t.Add("lens", lens);
 }

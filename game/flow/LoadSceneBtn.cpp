@@ -16,4 +16,4 @@ void LoadSceneBtn::Start() {
         });
 }
 
-void LoadSceneBtn::Fields(eng::FieldTable& t) { t.Add("loadScene", loadScene); }
+void LoadSceneBtn::Fields(eng::FieldTable& t) { t.AddAsset("loadScene", eng::FieldKind::Scene, loadScene); }

@@ -38,9 +38,7 @@ std::string StandIn(const test::ScratchFolder& dir, const std::string& name, con
     return dir / name;
 }
 
-std::string Interface(const std::string& target, const std::string& alias = "") {
-    return "add_library(" + target + " INTERFACE)\n" + (alias.empty() ? "" : "add_library(" + alias + " ALIAS " + target + ")\n");
-}
+std::string Interface(const std::string& target) { return "add_library(" + target + " INTERFACE)\n"; }
 
 }  // namespace
 
@@ -56,10 +54,10 @@ TEST(AndroidBranch, LaysOutTheGameLibraryFromTheSameSources) {
     if (!HaveCMake()) GTEST_SKIP() << "no cmake";
     test::ScratchFolder dir;
     const std::string trees =
-        " -DBRAWL_SDL2_SOURCE='" + StandIn(dir, "SDL", Interface("SDL2", "SDL2::SDL2")) + "'" +
-        " -DBRAWL_SDL2_MIXER_SOURCE='" + StandIn(dir, "SDL_mixer", Interface("SDL2_mixer", "SDL2_mixer::SDL2_mixer")) + "'" +
-        " -DBRAWL_SDL2_TTF_SOURCE='" + StandIn(dir, "SDL_ttf", Interface("SDL2_ttf", "SDL2_ttf::SDL2_ttf")) + "'" +
-        " -DBRAWL_SDL2_IMAGE_SOURCE='" + StandIn(dir, "SDL_image", Interface("SDL2_image", "SDL2_image::SDL2_image")) + "'" +
+        " -DBRAWL_SDL2_SOURCE='" + StandIn(dir, "SDL", Interface("SDL2")) + "'" +
+        " -DBRAWL_SDL2_MIXER_SOURCE='" + StandIn(dir, "SDL_mixer", Interface("SDL2_mixer")) + "'" +
+        " -DBRAWL_SDL2_TTF_SOURCE='" + StandIn(dir, "SDL_ttf", Interface("SDL2_ttf")) + "'" +
+        " -DBRAWL_SDL2_IMAGE_SOURCE='" + StandIn(dir, "SDL_image", Interface("SDL2_image")) + "'" +
         " -DBRAWL_BOX2D_SOURCE='" + StandIn(dir, "box2d", Interface("box2d")) + "'";
     std::string said;
     ASSERT_EQ(Configure(dir, trees, said), 0) << said;

@@ -90,11 +90,25 @@ TEST_F(AppLifecycle, BackgroundPausesHoldsSoundSavesAndStaysPausedOnReturn) {
     EXPECT_EQ(app->Events().Backgrounds(), 1);
 }
 
-TEST_F(AppLifecycle, APauseThePlayerChoseKeepsItsReason) {
-    Start("480\n1 click=PauseButton\n5\n1 app=background\n5\n1 app=foreground\n5\n");
-    Run(497);
-    EXPECT_EQ(Paused(), PauseReason::Button);
-    EXPECT_EQ(app->World().TimeScale(), 0.0f);
+TEST_F(AppLifecycle, AScreenAlreadyUpStaysAsItIs) {
+    struct Case {
+        const char* press;  // what the player did before the app went away
+        const char* screen;
+    } cases[] = {{"1 click=PauseButton", "pause"}, {"1 esc", "escape"}};
+    for (const Case& c : cases) {
+        Start(std::string("480\n") + c.press + "\n5\n1 app=background\n5\n1 app=foreground\n5\n");
+        Run(497);
+        BaseUi* ui = BaseUi::Instance.Get();
+        ASSERT_TRUE(ui);
+        EXPECT_EQ(ui->ShownScreen(), c.screen) << c.press;
+        if (c.screen == std::string("pause")) {
+            EXPECT_EQ(Paused(), PauseReason::Button) << "the player's pause keeps its reason";
+        } else {
+            EXPECT_FALSE(Paused()) << "no pause menu stacked on the " << c.screen << " screen";
+        }
+        EXPECT_EQ(app->World().TimeScale(), 0.0f) << c.press;
+        app.reset();
+    }
 }
 
 TEST_F(AppLifecycle, LowMemoryAndLostDevicesReachTheRenderer) {

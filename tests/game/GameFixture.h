@@ -119,6 +119,7 @@ protected:
             for (const std::string& name : eng::AnimatorLibrary::Default().Names())
                 assets.Add(eng::AssetKind::Controller, name);
             assets.AddFromList(eng::ContentFiles::Shipped(), "assets.json");
+            assets.AddScenes(eng::ContentFiles::Shipped());
             // Sprites name the art of content/art/, as in the game.
             eng::ArtLibrary::Default().RegisterNames(assets);
             loader = std::make_unique<eng::ContentLoader>(eng::ContentFiles::Shipped(), assets);

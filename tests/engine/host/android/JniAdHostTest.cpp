@@ -13,6 +13,8 @@
 
 #include "engine/host/HostBridge.h"
 #include "engine/host/android/JniAdHost.h"
+#include "engine/scene/World.h"
+#include "game/flow/ADManager.h"
 
 using eng::HostMessage;
 using eng::JniAdHost;
@@ -221,4 +223,41 @@ TEST_F(JniAdHostTest, AMissingBridgeClassIsAClearError) {
         EXPECT_NE(std::string(e.what()).find("no Java class com/brawlstreet/game/NoSuchBridge"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(Env()->ExceptionCheck());
+}
+
+// The whole way round, as the app runs it: the game asks through its advert
+// bridge, the Java provider answers (twice, from its own thread), and the
+// game's reward action runs once, on the game's thread, at a later frame.
+TEST(JniAdHostGame, AWatchedAdvertGrantsItsRewardOnce) {
+    ASSERT_TRUE(Jvm());
+    ADManager::Reset();
+    eng::World world;
+    JniAdHost::Config c;
+    c.rewarded = {"AddHealthVideo"};
+    c.replyEntity = ADManager::kEntityName;
+    c.replyOperation = ADManager::kCallBackOperation;
+    world.Bridge().SetHost(std::make_unique<JniAdHost>(Jvm(), c));
+    auto frame = [&] {
+        for (const HostMessage& m : world.Bridge().TakeMessages()) world.SendMessage(m.entity, m.operation);
+        world.Frame(1 / 60.0);
+        world.Bridge().Update(1 / 60.0f);
+    };
+    frame();  // the bridge entity starts before any request
+
+    for (const char* mode : {"twice", "thread"}) {
+        Install(mode);
+        const std::thread::id game = std::this_thread::get_id();
+        int granted = 0;
+        std::thread::id grantedOn;
+        ADManager::ShowAD(world, ADName::AddHealthVideo, [&] {
+            ++granted;
+            grantedOn = std::this_thread::get_id();
+        });
+        Provider("join", "()V");
+        EXPECT_EQ(granted, 0) << mode << ": nothing runs inside the Java call";
+        for (int i = 0; i < 3; ++i) frame();
+        EXPECT_EQ(granted, 1) << mode;
+        EXPECT_EQ(grantedOn, game) << mode;
+    }
+    ADManager::Reset();
 }
