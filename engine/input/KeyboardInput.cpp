@@ -30,6 +30,10 @@ bool KeyboardInput::Handle(const PlatformEvent& pe) {
     if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
     const int sc = e.key.keysym.scancode;
     if (e.type == SDL_KEYDOWN && !e.key.repeat && bindings_->Offer(Device::Keyboard, sc)) return true;
+    // Alt+Enter is the window's fullscreen key, not a menu's confirm.
+    if (e.type == SDL_KEYDOWN && IsConfirm(sc) && sc != SDL_SCANCODE_SPACE && (e.key.keysym.mod & KMOD_ALT) &&
+        !bindings_->ActionOf(Device::Keyboard, sc))
+        return false;
     if (!bindings_->ActionOf(Device::Keyboard, sc) && !IsConfirm(sc) && !IsBack(sc)) return false;
     Set(sc, e.type == SDL_KEYDOWN);
     return true;
