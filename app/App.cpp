@@ -71,11 +71,19 @@ std::unique_ptr<eng::Host> MakeAdHost(const Options& o) {
             host->AutoReply(method, ADManager::kEntityName, ADManager::kCallBackOperation);
     return host;
 }
+
 // What a replay's header says, where no flag says otherwise.
 void ApplyReplayHeader(const eng::ScriptedInput::Header& h, Options& o) {
     if (h.seed && !o.seedGiven) o.seed = *h.seed;
     if (h.scene && !o.scene) o.scene = *h.scene;
     if (h.ads && !o.ads) o.ads = *h.ads == "off" ? Options::Ads::Off : *h.ads == "simulate" ? Options::Ads::Simulate : Options::Ads::Instant;
+}
+
+// The bot's own figures beside the run's: how it played, what it cost.
+nlohmann::json AutoplayReport(const AutoPlayer& bot) {
+    return {{"profile", bot.Human() ? "human" : "sharp"},
+            {"activity", std::string(bot.Activity())},
+            {"furthest", bot.Furthest()}};
 }
 }  // namespace
 
@@ -125,7 +133,7 @@ void App::Init() {
 
     if (script_) world_->Inputs().AddSource(&*script_);
     if (options_.autoplay) {
-        bot_.emplace(options_.seed);
+        bot_.emplace(options_.seed, options_.autoplayHuman ? AutoPlayer::Profile::Human() : AutoPlayer::Profile::Sharp());
         world_->Inputs().AddSource(&*bot_);
     }
     if (options_.warp) warp_.emplace(*options_.warp);
@@ -167,6 +175,7 @@ void App::StartRecording(const std::string& scene) {
 void App::Record(const std::vector<std::string>& deviceEvents) {
     eng::InputFrame frame = world_->Inputs().Polled();
     frame.deviceEvents.insert(frame.deviceEvents.end(), deviceEvents.begin(), deviceEvents.end());
+    for (std::string& call : std::exchange(hostAnswers_, {})) frame.hostCalls.push_back(std::move(call));
     std::vector<std::string> clicks = std::exchange(pointerClicks_, {});
     if (adOverlay_)
         for (std::string& name : adOverlay_->TakeDevicePresses()) clicks.push_back(std::move(name));
@@ -200,6 +209,12 @@ bool App::Step(double dt) {
 }
 
 void App::DeviceLost(const std::string& event) { deviceEvents_.push_back(event); }
+
+void App::HostAnswer(const std::string& call) {
+    const auto dot = call.rfind('.');
+    world_->Bridge().SendMessage(call.substr(0, dot), call.substr(dot + 1));
+    if (recorder_) hostAnswers_.push_back(call);
+}
 
 void App::PauseForDevices(const std::vector<std::string>& events) {
     BaseUi* ui = BaseUi::Instance.Get();
@@ -262,6 +277,7 @@ void App::WriteReport() const {
                            {"soundPaused", audio_.Paused()},
                            {"deviceResets", events_.DeviceResets()},
                            {"cacheReleases", events_.CacheReleases()}};
+    if (bot_) report["autoplay"] = AutoplayReport(*bot_);
     const std::string text = report.dump(2);
     std::ofstream out(*options_.reportFile, std::ios::binary | std::ios::trunc);
     out << text << '\n';

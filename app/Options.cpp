@@ -35,7 +35,7 @@ Options::Ads ParseAds(const std::string& flag, const std::string& text) {
 
 const char* UsageText() {
     return "usage: brawlstreet [--headless] [--scene NAME] [--frames N] [--seed N] [--data DIR]\n"
-           "                   [--input FILE] [--report FILE] [--record FILE] [--content DIR] [--warp X] [--autoplay]\n"
+           "                   [--input FILE] [--report FILE] [--record FILE] [--content DIR] [--warp X] [--autoplay [human]]\n"
            "                   [--screenshot FILE [--at-frame N]...] [--touch] [--software] [--stats]\n"
            "                   [--art-sheet FILE] [--icon FILE] [--launcher-icons DIR] [--ads off|simulate|instant]\n"
            "                   [--audio-out FILE]\n"
@@ -57,6 +57,7 @@ const char* UsageText() {
            "                 frames (the same file on every run of one script); nothing goes to the device\n"
            "  --warp X       once the player exists, put it at x X on its depth band (debug, tests)\n"
            "  --autoplay     the bot plays, seeded by --seed; an --input script's keys and clicks add to it\n"
+           "  --autoplay human  the bot plays as a person: a quarter-second reaction, loose spacing\n"
            "  --screenshot FILE  save a PNG of the frame given by the --at-frame that follows (the\n"
            "                 last frame without one); with %d in FILE several --at-frame may follow,\n"
            "                 each saved as FILE with %d replaced by the frame. Repeatable. Headless\n"
@@ -100,7 +101,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--content") o.contentDir = text();
         else if (a == "--ads") o.ads = ParseAds(a, value());
         else if (a == "--warp") o.warp = ParseFloat(a, value());
-        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--autoplay") {
+            o.autoplay = true;
+            // The one profile word is optional, so the flag alone keeps its meaning.
+            if (i + 1 < args.size() && args[i + 1] == "human") {
+                o.autoplayHuman = true;
+                ++i;
+            }
+        }
         else if (a == "--audio-out") o.audioOut = text();
         else if (a == "--screenshot") {
             o.screenshots.push_back({text(), 0});

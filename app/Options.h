@@ -25,6 +25,7 @@ struct Options {
     std::optional<Ads> ads;
     std::optional<float> warp;  ///< put the player at this x once it exists (debug, tests)
     bool autoplay = false;      ///< the bot plays, beside any --input script
+    bool autoplayHuman = false; ///< --autoplay human: the bot plays at a person's pace
     std::optional<std::string> audioOut;  ///< WAV file the mixer plays into, frame by frame
 
     // Window and pictures
