@@ -5,11 +5,13 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/OutputChecks.h"
 #include "app/Report.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/host/AdSimulator.h"
 #include "engine/host/RecordingHost.h"
 #include "game/flow/ADManager.h"
+#include "game/player/StoredUpgrades.h"
 
 namespace fs = std::filesystem;
 
@@ -23,6 +25,22 @@ fs::path DataFolder(const Options& o) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "brawlstreet";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/brawlstreet";
     return fs::current_path() / ".brawlstreet";
+}
+
+// The setting store in `folder`; memory only, said once, when the folder cannot be made.
+eng::SettingStore OpenSettings(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec && !fs::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) {
+        std::cerr << "setting store: cannot use the folder '" << folder.string() << "' (" << ec.message()
+                  << "); settings will not be kept\n";
+        return eng::SettingStore();
+    }
+    eng::SettingStore store(folder / "settings.json");
+    store.Load();
+    StoredUpgrades::ResetOutOfRange(store);
+    return store;
 }
 
 // The advert host: the simulator in a window, instant answers headless.
@@ -55,11 +73,7 @@ void App::Init() {
     world_->Bridge().SetHost(MakeAdHost(options_));
     if (auto* sim = dynamic_cast<eng::AdSimulator*>(world_->Bridge().GetHost())) adOverlay_.emplace(*sim);
 
-    const fs::path data = DataFolder(options_);
-    std::error_code ec;
-    fs::create_directories(data, ec);  // an unwritable folder only means settings are not kept
-    world_->Settings() = eng::SettingStore(data / "settings.json");
-    world_->Settings().Load();
+    world_->Settings() = OpenSettings(DataFolder(options_));
     audio_.LoadMasterVolume(world_->Settings());
 
     if (options_.inputFile) {
@@ -76,12 +90,14 @@ void App::Init() {
     }
     if (options_.warp) warp_.emplace(*options_.warp);
 
+    // A script of no frames ends the run at once; only a window may run on for ever.
     if (options_.frames)
         frameLimit_ = *options_.frames;
     else if (script_)
         frameLimit_ = script_->TotalFrames();
     else if (options_.headless)
         frameLimit_ = kDefaultHeadlessFrames;
+    CheckOutputs(options_, frameLimit_);
 
     const fs::path root = options_.contentDir ? fs::path(*options_.contentDir) : GameContent::DefaultRoot();
     if (!fs::is_directory(root)) throw RunError("--content: no folder '" + root.string() + "'");
@@ -96,11 +112,13 @@ void App::Init() {
 }
 
 bool App::Step(double dt) {
-    if (frameLimit_ > 0 && framesRun_ >= frameLimit_) return false;
+    if (frameLimit_ && framesRun_ >= *frameLimit_) return false;
     if (world_->QuitRequested()) return false;  // the start page's Quit button
     world_->Inputs().BeginFrame();
     if (world_->Inputs().GetKeyDown(eng::Key::M)) audio_.ToggleMute();
-    FeedScriptEvents();
+    // Buttons listen from their Start, which the first frame runs: its clicks wait until after it.
+    const bool firstFrame = framesRun_ == 0;
+    if (!firstFrame) FeedScriptEvents();
     for (auto& m : world_->Bridge().TakeMessages()) world_->SendMessage(m.entity, m.operation);
     // Behind a full-screen advert the game stands still, as a phone pauses
     // the app; nothing in it can ask for another advert meanwhile.
@@ -108,6 +126,7 @@ bool App::Step(double dt) {
         world_->Frame(dt);
         if (warp_ && warp_->Apply()) warp_.reset();
     }
+    if (firstFrame) FeedScriptEvents();
     world_->Bridge().Update(static_cast<float>(dt));
     audio_.Update(static_cast<float>(dt));
     ++framesRun_;
@@ -117,8 +136,11 @@ bool App::Step(double dt) {
 void App::FeedScriptEvents() {
     const eng::InputFrame& f = world_->Inputs().Frame();
     for (const std::string& call : f.hostCalls) {
+        // Delivered at once rather than queued, so a call nothing answers is named at its line.
         const auto dot = call.rfind('.');
-        world_->Bridge().SendMessage(call.substr(0, dot), call.substr(dot + 1));
+        if (!world_->SendMessage(call.substr(0, dot), call.substr(dot + 1)))
+            throw ClickError("host=" + call + ": no active entity '" + call.substr(0, dot) + "' answers '" +
+                             call.substr(dot + 1) + "'");
     }
     for (const std::string& name : f.clicks) {
         try {
@@ -141,7 +163,7 @@ RunError App::ClickError(const std::string& what) const {
 void App::Shutdown() {
     if (!world_) return;
     audio_.SaveMasterVolume(world_->Settings());
-    world_->Settings().Save();
+    world_->Settings().Flush();
     if (options_.reportFile) WriteReport();
 }
 

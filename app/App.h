@@ -61,5 +61,5 @@ private:
     std::optional<AutoPlayer> bot_;   ///< --autoplay
     std::optional<PlayerWarp> warp_;  ///< --warp, until the player has been placed
     int framesRun_ = 0;
-    int frameLimit_ = 0;  ///< 0: none
+    std::optional<int> frameLimit_;  ///< none: the window runs until it is closed
 };

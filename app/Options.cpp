@@ -14,14 +14,21 @@ T ParseNumber(const std::string& flag, const std::string& text, T min) {
     return value;
 }
 
-// A finite decimal number, such as a world x.
-float ParseFloat(const std::string& flag, const std::string& text) {
+// A decimal number in -limit..limit, such as a world x.
+float ParseFloat(const std::string& flag, const std::string& text, float limit) {
     float value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        throw UsageError(flag + ": expected a number, got '" + text + "'");
+    if (ec != std::errc() || end != text.data() + text.size() || !(std::fabs(value) <= limit)) {
+        char bound[16];
+        const std::string b(bound, std::to_chars(bound, bound + sizeof bound, limit).ptr);
+        throw UsageError(flag + ": expected a number from -" + b + " to " + b + ", got '" + text + "'");
+    }
     return value;
 }
+
+// The street runs from 0 to the boss at about 530; far beyond it floats lose
+// the precision the fight needs.
+constexpr float kWarpLimit = 1000;
 
 Options::Ads ParseAds(const std::string& flag, const std::string& text) {
     if (text == "off") return Options::Ads::Off;
@@ -48,7 +55,7 @@ const char* UsageText() {
            "  --content DIR  content folder to load scenes and templates from\n"
            "  --ads MODE     adverts: off (asked for, never answered), simulate (the desktop overlay),\n"
            "                 instant (rewarded ones watched at once; the headless default)\n"
-           "  --warp X       once the player exists, put it at x X on its depth band (debug, tests)\n"
+           "  --warp X       once the player exists, put it at x X (-1000..1000) on its depth band (debug, tests)\n"
            "  --autoplay     the bot plays, seeded by --seed; an --input script's keys and clicks add to it\n"
            "  --screenshot FILE  save a PNG of the frame given by the --at-frame that follows (the\n"
            "                 last frame without one); with %d in FILE several --at-frame may follow,\n"
@@ -86,7 +93,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--report") o.reportFile = text();
         else if (a == "--content") o.contentDir = text();
         else if (a == "--ads") o.ads = ParseAds(a, value());
-        else if (a == "--warp") o.warp = ParseFloat(a, value());
+        else if (a == "--warp") o.warp = ParseFloat(a, value(), kWarpLimit);
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--screenshot") {
             o.screenshots.push_back({text(), 0});

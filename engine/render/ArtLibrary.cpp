@@ -402,7 +402,9 @@ void ParseShape(const Json& j, std::vector<ArtShape>& out, const Ctx& c) {
     auto allow = [&](std::initializer_list<const char*> own) {
         std::vector<const char*> all(common);
         all.insert(all.end(), own.begin(), own.end());
-        for (auto& [k, v] : j.items()) {
+        for (const auto& item : j.items()) {
+            // A plain name, not a structured binding: clang 14 cannot capture those in a lambda.
+            const std::string& k = item.key();
             if (k == "notes") continue;
             if (std::find_if(all.begin(), all.end(), [&](const char* a) { return k == a; }) == all.end()) {
                 std::string names;
