@@ -64,10 +64,14 @@ TEST_F(Runner, FixedFramesReportFramesAndGameTime) {
 }
 
 TEST_F(Runner, ScriptLengthEndsTheRunWithoutFrames) {
-    Write("in.txt", "# walk, then stand\n30 h=1 shift\n\n10\n");
-    RunResult r = Exec("--input " + Path("in.txt") + " --report " + Path("r.json"));
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Report()["frames"], 40);
+    // A script of no frames ends the run at once rather than never.
+    for (const auto& [script, frames] :
+         {std::pair{"# walk, then stand\n30 h=1 shift\n\n10\n", 40}, {"", 0}, {"# only a comment\n\n   \n", 0}}) {
+        Write("in.txt", script);
+        RunResult r = Exec("--input " + Path("in.txt") + " --report " + Path("r.json"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Report()["frames"], frames) << script;
+    }
 }
 
 TEST_F(Runner, BadUsageExitsTwoWithAMessage) {
@@ -96,12 +100,14 @@ TEST_F(Runner, MalformedScriptLineIsNamed) {
     EXPECT_NE(r.err.find("bad.txt:2"), std::string::npos) << r.err;
 }
 
-TEST_F(Runner, ClickOnAMissingButtonNamesLineAndFrame) {
-    Write("click.txt", "10\n1 click=NoSuchButton\n");
-    RunResult r = Exec("--input " + Path("click.txt"));
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("click.txt:2, frame 11"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("NoSuchButton"), std::string::npos) << r.err;
+TEST_F(Runner, ClickOrHostCallNothingAnswersNamesLineAndFrame) {
+    for (const char* line : {"1 click=NoSuchButton", "1 host=NoSuchEntity.Op"}) {
+        Write("line.txt", std::string("10\n") + line + "\n");
+        RunResult r = Exec("--input " + Path("line.txt"));
+        EXPECT_EQ(r.status, 2) << line;
+        EXPECT_NE(r.err.find("line.txt:2, frame 11"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("NoSuch"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(Runner, ShippedTestScenesRun) {
@@ -127,35 +133,14 @@ TEST_F(Runner, SceneSetUpErrorsStopBeforeTheFirstFrame) {
 }
 
 TEST_F(Runner, QuitButtonEndsTheRun) {
-    Write("quit.txt", "5\n1 click=QuitButton\n100\n");
-    RunResult r = Exec("--input " + Path("quit.txt") + " --report " + Path("r.json"));
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Report()["frames"], 6);
-    EXPECT_EQ(Report()["scene"], "StartPage");
-}
-
-TEST_F(Runner, ScriptOfNoFramesEndsAtOnce) {
-    for (const char* text : {"", "# only a comment\n\n   \n"}) {
-        Write("none.txt", text);
-        RunResult r = Exec("--input " + Path("none.txt") + " --report " + Path("r.json"));
+    // The first frame's click too: buttons listen from their Start, which that frame runs.
+    for (const auto& [script, frames] : {std::pair{"5\n1 click=QuitButton\n100\n", 6}, {"1 click=QuitButton\n100\n", 1}}) {
+        Write("quit.txt", script);
+        RunResult r = Exec("--input " + Path("quit.txt") + " --report " + Path("r.json"));
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(Report()["frames"], 0);
+        EXPECT_EQ(Report()["frames"], frames) << script;
+        EXPECT_EQ(Report()["scene"], "StartPage");
     }
-}
-
-TEST_F(Runner, ClickOnTheFirstFrameIsCarriedOut) {
-    Write("quit.txt", "1 click=QuitButton\n100\n");
-    RunResult r = Exec("--input " + Path("quit.txt") + " --report " + Path("r.json"));
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Report()["frames"], 1);
-}
-
-TEST_F(Runner, HostCallNothingAnswersNamesLineAndFrame) {
-    Write("host.txt", "3\n1 host=NoSuch.Op\n");
-    RunResult r = Exec("--input " + Path("host.txt"));
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("host.txt:2, frame 4"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("NoSuch"), std::string::npos) << r.err;
 }
 
 TEST_F(Runner, OutputsThatCannotBeWrittenStopBeforeTheFirstFrame) {

@@ -64,39 +64,6 @@ struct Harness {
     }
 };
 
-/// Checks the bytes as a scene, then loads and runs them for a frame.
-inline Outcome LoadAsScene(std::string_view bytes) {
-    Harness& h = Harness::Get();
-    try {
-        h.loader->CheckSceneText(bytes, "fuzz-scene.json");
-        eng::World world;
-        world.SetSceneLoader(
-            [&](eng::World& w, const std::string&) { h.loader->BuildSceneText(w, bytes, "fuzz-scene.json"); });
-        world.LoadScene("fuzz");
-        world.Frame(1.0 / 60.0);
-        return Outcome::Loaded;
-    } catch (const eng::ContentError&) {
-        return Outcome::Refused;
-    }
-}
-
-/// Reads the bytes as a template file next to the base templates, then instantiates each template.
-inline Outcome LoadAsTemplates(std::string_view bytes) {
-    Harness& h = Harness::Get();
-    try {
-        eng::TemplateLibrary library(test::TestRegistry(), h.assets);
-        library.AddText(kBaseTemplates, "base.json");
-        library.AddText(bytes, "fuzz-template.json");
-        library.Finish();
-        eng::World world;
-        for (auto& t : library.All()) world.Instantiate(*t);
-        world.Frame(1.0 / 60.0);
-        return Outcome::Loaded;
-    } catch (const eng::ContentError&) {
-        return Outcome::Refused;
-    }
-}
-
 /// Draws `frames` frames of `world` off-screen with the software renderer.
 inline void Draw(eng::World& world, const eng::ArtLibrary& art, int frames, int width = 160, int height = 90) {
     std::string error;
@@ -116,6 +83,55 @@ inline void ShowImages(eng::World& world, const eng::ArtLibrary& art, size_t mos
         eng::Entity* e = world.CreateEntity(names[i]);
         e->transform().SetPosition({static_cast<float>(i % 4) * 3 - 4.5f, static_cast<float>(i / 4) * 3 - 3, 0});
         e->Add<eng::Sprite>()->image = names[i];
+    }
+}
+
+/// Checks the bytes as a scene, then loads it and runs a frame, or draws
+/// `drawn` frames with the software renderer.
+inline Outcome PlayScene(std::string_view bytes, int drawn) {
+    Harness& h = Harness::Get();
+    try {
+        h.loader->CheckSceneText(bytes, "fuzz-scene.json");
+        eng::World world;
+        world.SetSceneLoader(
+            [&](eng::World& w, const std::string&) { h.loader->BuildSceneText(w, bytes, "fuzz-scene.json"); });
+        world.LoadScene("fuzz");
+        if (drawn == 0) {
+            world.Frame(1.0 / 60.0);
+            return Outcome::Loaded;
+        }
+        static const eng::ArtLibrary art = [] {
+            eng::ArtLibrary a;
+            a.LoadText(R"({"images": {
+                "box": {"shapes": [{"type": "rect", "min": [-0.5, -0.5], "max": [0.5, 0.5], "fill": "#c08040"}]},
+                "ball": {"shapes": [{"type": "circle", "center": [0, 0], "radius": 0.5, "fill": "#ffffff"}]}}})",
+                       "fuzz-art.json");
+            return a;
+        }();
+        Draw(world, art, drawn);
+        return Outcome::Loaded;
+    } catch (const eng::ContentError&) {
+        return Outcome::Refused;
+    }
+}
+
+inline Outcome LoadAsScene(std::string_view bytes) { return PlayScene(bytes, 0); }
+inline Outcome DrawAsScene(std::string_view bytes) { return PlayScene(bytes, 3); }
+
+/// Reads the bytes as a template file next to the base templates, then instantiates each template.
+inline Outcome LoadAsTemplates(std::string_view bytes) {
+    Harness& h = Harness::Get();
+    try {
+        eng::TemplateLibrary library(test::TestRegistry(), h.assets);
+        library.AddText(kBaseTemplates, "base.json");
+        library.AddText(bytes, "fuzz-template.json");
+        library.Finish();
+        eng::World world;
+        for (auto& t : library.All()) world.Instantiate(*t);
+        world.Frame(1.0 / 60.0);
+        return Outcome::Loaded;
+    } catch (const eng::ContentError&) {
+        return Outcome::Refused;
     }
 }
 
@@ -209,30 +225,6 @@ inline Outcome LoadAsStore(std::string_view bytes) {
     again.SetLog(&log);
     if (!again.Load() || again.GetInt("fuzz") != 1) __builtin_trap();  // what was saved reads back
     return loaded ? Outcome::Loaded : Outcome::Refused;
-}
-
-/// Checks the bytes as a scene, then runs it and draws a few frames.
-inline Outcome DrawAsScene(std::string_view bytes) {
-    Harness& h = Harness::Get();
-    try {
-        h.loader->CheckSceneText(bytes, "fuzz-scene.json");
-        eng::World world;
-        world.SetSceneLoader(
-            [&](eng::World& w, const std::string&) { h.loader->BuildSceneText(w, bytes, "fuzz-scene.json"); });
-        world.LoadScene("fuzz");
-        static const eng::ArtLibrary art = [] {
-            eng::ArtLibrary a;
-            a.LoadText(R"({"images": {
-                "box": {"shapes": [{"type": "rect", "min": [-0.5, -0.5], "max": [0.5, 0.5], "fill": "#c08040"}]},
-                "ball": {"shapes": [{"type": "circle", "center": [0, 0], "radius": 0.5, "fill": "#ffffff"}]}}})",
-                       "fuzz-art.json");
-            return a;
-        }();
-        Draw(world, art, 3);
-        return Outcome::Loaded;
-    } catch (const eng::ContentError&) {
-        return Outcome::Refused;
-    }
 }
 
 }  // namespace fuzz
