@@ -7,6 +7,7 @@
 
 #include "app/OutputChecks.h"
 #include "app/Report.h"
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/host/AdSimulator.h"
 #include "engine/host/RecordingHost.h"
@@ -99,13 +100,12 @@ void App::Init() {
         frameLimit_ = kDefaultHeadlessFrames;
     CheckOutputs(options_, frameLimit_);
 
-    const fs::path root = options_.contentDir ? fs::path(*options_.contentDir) : GameContent::DefaultRoot();
-    if (!fs::is_directory(root)) throw RunError("--content: no folder '" + root.string() + "'");
-    content_ = std::make_unique<GameContent>(root, audio_);
+    content_ = std::make_unique<GameContent>(eng::ContentFiles(eng::ContentFiles::FindRoot(options_.contentDir)), audio_);
     content_->Loader().Install(*world_);
+    world_->Animators().SetLibrary(&content_->Animators());
     // Without --scene the game opens on its start page, once there is one.
     std::string scene = options_.scene.value_or(kStartScene);
-    if (!options_.scene && !fs::exists(content_->Loader().ScenePath(scene))) return;
+    if (!options_.scene && !content_->Loader().HasScene(scene)) return;
     content_->Loader().CheckScene(scene);  // every set-up error before the first frame
     world_->LoadScene(scene);
     world_->LoadPendingScene();

@@ -43,7 +43,7 @@ const char* UsageText() {
     return "usage: brawlstreet [--headless] [--scene NAME] [--frames N] [--seed N] [--data DIR]\n"
            "                   [--input FILE] [--report FILE] [--content DIR] [--warp X] [--autoplay]\n"
            "                   [--screenshot FILE [--at-frame N]...] [--touch] [--software] [--stats]\n"
-           "                   [--art-sheet FILE] [--ads off|simulate|instant]\n"
+           "                   [--art-sheet FILE] [--icon FILE] [--ads off|simulate|instant]\n"
            "  --headless     run without a window or audio device\n"
            "  --scene NAME   first scene (default StartPage)\n"
            "  --frames N     run N frames of 1/60 s, then exit\n"
@@ -66,7 +66,8 @@ const char* UsageText() {
            "  --software     draw the window with SDL's software renderer\n"
            "  --stats        print start-up time, frame CPU times (median, 99th percentile) and\n"
            "                 peak memory at exit; a headless run then draws every frame off-screen\n"
-           "  --art-sheet FILE  draw every art image (each rig in each pose) into one PNG, then exit\n";
+           "  --art-sheet FILE  draw every art image (each rig in each pose) into one PNG, then exit\n"
+           "  --icon FILE       draw the game's 256x256 icon into a PNG, then exit\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -111,6 +112,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 throw UsageError("--at-frame: '" + last.file + "' has its frame already (put %d in the name for several)");
             }
         } else if (a == "--art-sheet") o.artSheet = text();
+        else if (a == "--icon") o.icon = text();
         else if (a == "--touch") o.touch = true;
         else if (a == "--stats") o.stats = true;
         else if (a == "--software") o.software = true;

@@ -31,6 +31,7 @@ struct Options {
     };
     std::vector<Screenshot> screenshots;
     std::optional<std::string> artSheet;  ///< draw every art image into this PNG and exit
+    std::optional<std::string> icon;      ///< draw the game's icon into this PNG and exit
     bool touch = false;                   ///< show the on-screen controls; the mouse drives them
     bool stats = false;                   ///< print frame timings and memory at exit
     bool software = false;                ///< the window uses SDL's software renderer

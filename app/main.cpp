@@ -31,6 +31,11 @@ int main(int argc, char** argv) {
             if (!DrawArtSheet(app.Content()->Art(), *options.artSheet, error)) throw RunError(error);
             return 0;
         }
+        if (options.icon) {
+            std::string error;
+            if (!DrawIcon(app.Content()->Art(), *options.icon, 256, error)) throw RunError(error);
+            return 0;
+        }
         const int status = options.headless ? RunHeadless(app, options) : RunWindow(app, options);  // Loop
         if (status != 0) return status;
         app.Shutdown();            // Shutdown

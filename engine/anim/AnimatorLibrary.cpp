@@ -1,17 +1,16 @@
 #include "engine/anim/AnimatorLibrary.h"
 
+#include "engine/content/ContentFiles.h"
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 namespace eng {
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,7 +25,7 @@ public:
         Json root;
         try {
             root = Json::parse(text.begin(), text.end());
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // parse errors, and numbers too large for a double
             Fail("malformed JSON: " + std::string(e.what()));
         }
         if (!root.is_object()) Fail("a controller is a JSON object");
@@ -235,31 +234,28 @@ AnimatorLibrary& AnimatorLibrary::Default() {
     // A throwing initialiser is retried on the next call, so a bad file keeps being reported.
     static AnimatorLibrary library = [] {
         AnimatorLibrary lib;
-        const fs::path folder = fs::path(BRAWL_CONTENT_DIR) / "animators";
-        std::error_code ec;
-        if (fs::is_directory(folder, ec)) lib.LoadFolder(folder);
+        lib.LoadFolder(ContentFiles::Shipped(), "animators");
         return lib;
     }();
     return library;
 }
 
-void AnimatorLibrary::LoadFolder(const fs::path& folder) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) throw std::runtime_error(folder.string() + ": no such folder");
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    if (ec) throw std::runtime_error(folder.string() + ": cannot list the folder: " + ec.message());
-    std::sort(files.begin(), files.end());
-    for (const auto& f : files) LoadFile(f);
+namespace {
+// "animators/Player.json" -> "Player"
+std::string Stem(std::string_view path) {
+    if (const size_t slash = path.rfind('/'); slash != std::string_view::npos) path.remove_prefix(slash + 1);
+    if (path.ends_with(".json")) path.remove_suffix(5);
+    return std::string(path);
+}
+}  // namespace
+
+void AnimatorLibrary::LoadFolder(const ContentFiles& files, std::string_view folder) {
+    for (const std::string& rel : files.List(folder, ".json"))
+        LoadText(files.Read(rel), files.PathOf(rel), Stem(rel));
 }
 
-const AnimatorController& AnimatorLibrary::LoadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": cannot read the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), file.string(), file.stem().string());
+const AnimatorController& AnimatorLibrary::LoadFile(const std::string& path) {
+    return LoadText(ContentFiles::ReadPath(path, path), path, Stem(path));
 }
 
 const AnimatorController& AnimatorLibrary::LoadText(std::string_view json, const std::string& source,

@@ -15,6 +15,7 @@
 #include "engine/audio/SoundError.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/content/AssetCatalog.h"
+#include "engine/content/ContentFiles.h"
 #include "engine/content/JsonReader.h"
 
 namespace eng {
@@ -528,18 +529,9 @@ void SoundLoader::ReadText(std::string_view text, const std::string& file, Sound
     }
 }
 
-SoundSet SoundLoader::ReadFolder(const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    if (ec) throw SoundError(folder.generic_string(), "", "", "cannot read the folder: " + ec.message());
-    std::sort(files.begin(), files.end());
+SoundSet SoundLoader::ReadFolder(const ContentFiles& files, std::string_view folder) {
     SoundSet set;
-    for (const auto& path : files) {
-        const std::string file = path.generic_string();
-        ReadText(JsonReader::ReadFile(path, file), file, set);
-    }
+    for (const std::string& rel : files.List(folder, ".json")) ReadText(files.Read(rel), files.PathOf(rel), set);
     Check(set);
     return set;
 }
@@ -733,9 +725,9 @@ SoundLoader::Stats SoundLoader::Describe(const SoundSet& set, AudioLibrary& libr
     return stats;
 }
 
-SoundLoader::Stats SoundLoader::LoadFolder(const std::filesystem::path& folder, AudioLibrary& library,
-                                           AssetCatalog* catalog) {
-    return Render(ReadFolder(folder), library, catalog);
+SoundLoader::Stats SoundLoader::LoadFolder(const ContentFiles& files, std::string_view folder,
+                                           AudioLibrary& library, AssetCatalog* catalog) {
+    return Render(ReadFolder(files, folder), library, catalog);
 }
 
 }  // namespace eng

@@ -5,12 +5,13 @@
 // every name a scene or template uses against it.
 
 #include <array>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
 
 namespace eng {
+
+class ContentFiles;
 
 enum class AssetKind { Image, Clip, Controller };
 
@@ -20,10 +21,16 @@ public:
     bool Has(AssetKind kind, std::string_view name) const;
     size_t Count(AssetKind kind) const { return names_[Index(kind)].size(); }
 
-    /// Adds the names listed in a JSON file `{ "images": [...], "clips": [...],
-    /// "controllers": [...] }` (each key optional). A missing file adds nothing;
-    /// a malformed one throws ContentError.
-    void AddFromListFile(const std::filesystem::path& file);
+    /// Adds the names listed in the content file `rel`, JSON `{ "images": [...],
+    /// "clips": [...], "controllers": [...] }` (each key optional). A missing
+    /// file adds nothing, but is remembered: a name the catalogue then lacks
+    /// is reported with it (MissingNote). A malformed file throws ContentError.
+    void AddFromList(const ContentFiles& files, std::string_view rel);
+    /// Adds the names of list text (tests); `file` names it in errors.
+    void AddFromListText(std::string_view text, const std::string& file);
+
+    /// What to add to an unknown name's message: which list file was missing, or "".
+    const std::string& MissingNote() const { return missingNote_; }
 
     /// "image", "audio clip", "animator controller": for messages.
     static const char* Label(AssetKind kind);
@@ -31,6 +38,7 @@ public:
 private:
     static size_t Index(AssetKind kind) { return static_cast<size_t>(kind); }
     std::array<std::set<std::string, std::less<>>, 3> names_;
+    std::string missingNote_;
 };
 
 }  // namespace eng

@@ -315,7 +315,8 @@ FieldValue ContentParser::ParseValue(const Json& j, const FieldSchema& f, const 
         const std::string& name = j.get_ref<const std::string&>();
         // An empty name is "none" (a sprite that draws nothing).
         if (!name.empty() && !assets_.Has(asset, name))
-            Fail(path, field, std::string("missing ") + AssetCatalog::Label(asset) + " '" + name + "'");
+            Fail(path, field, std::string("missing ") + AssetCatalog::Label(asset) + " '" + name + "'" +
+                                  assets_.MissingNote());
         return name;
     }
     wrong();

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/content/ContentFiles.h"
+
 namespace eng {
 
 namespace {
@@ -48,7 +50,7 @@ void* SdlFonts::Font(int px, bool bold) {
     TTF_Font* f = nullptr;
     if (started_)
         for (const char* path : bold ? kFontBold : kFontRegular)
-            if ((f = TTF_OpenFont(path, px))) break;
+            if (SDL_RWops* rw = ContentFiles::Open(path); rw && (f = TTF_OpenFontRW(rw, 1, px))) break;
     if (!f && !missing_) {
         missing_ = true;
         std::fprintf(stderr, "brawlstreet: DejaVu fonts not found (fonts-dejavu-core); texts are not drawn\n");

@@ -56,7 +56,7 @@ struct Harness {
 
     Harness() {
         content.Write("templates/base.json", kBaseTemplates);
-        loader = std::make_unique<eng::ContentLoader>(content.Root(), assets, test::TestRegistry());
+        loader = std::make_unique<eng::ContentLoader>(eng::ContentFiles(content.Root()), assets, test::TestRegistry());
     }
     static Harness& Get() {
         static Harness h;
@@ -205,12 +205,23 @@ inline Outcome LoadAsScript(std::string_view bytes) {
 /// Writes the bytes as the store's file, loads it, resets what is out of range
 /// and saves it again, which must read back as what was saved.
 inline Outcome LoadAsStore(std::string_view bytes) {
-    static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "store-fuzz-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()) ? pattern : "store-fuzz");
-    }();
+    // One folder for the process, removed at its end.
+    static const struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "store-fuzz-XXXXXX").string();
+            path = ::mkdtemp(pattern.data()) ? pattern : "store-fuzz";
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } folder;
+    const std::filesystem::path& dir = folder.path;
+    // A fresh folder each time: files kept aside must not pile up from run to run.
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "settings.json";
-    std::filesystem::remove_all(file);
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::ostringstream log;
     eng::SettingStore store(file);

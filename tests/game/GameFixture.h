@@ -115,10 +115,10 @@ protected:
         if (!loader) {
             for (const std::string& name : eng::AnimatorLibrary::Default().Names())
                 assets.Add(eng::AssetKind::Controller, name);
-            assets.AddFromListFile(ContentRoot() / "assets.json");
+            assets.AddFromList(eng::ContentFiles::Shipped(), "assets.json");
             // Sprites name the art of content/art/, as in the game.
             eng::ArtLibrary::Default().RegisterNames(assets);
-            loader = std::make_unique<eng::ContentLoader>(ContentRoot(), assets);
+            loader = std::make_unique<eng::ContentLoader>(eng::ContentFiles::Shipped(), assets);
         }
         return *loader;
     }
@@ -169,7 +169,7 @@ private:
     // Every clip of a list file ({"clips": [...]}) becomes a short silent clip.
     void AddClipsFromList(const std::filesystem::path& file) {
         const std::string label = file.generic_string();
-        const eng::Json doc = eng::JsonReader::Parse(eng::JsonReader::ReadFile(file, label), label);
+        const eng::Json doc = eng::JsonReader::Parse(eng::ContentFiles::ReadPath(label, label), label);
         for (const auto& name : doc.at("clips")) AddClip(name.get<std::string>());
     }
 

@@ -1,4 +1,5 @@
 #include "engine/anim/AnimatorLibrary.h"
+#include "engine/content/ContentFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST(AnimatorLibrary, SortsEventsByTimeKeepingFileOrderForTies) {
 
 TEST(AnimatorLibrary, LoadsEveryJsonFileOfAFolderByFileName) {
     AnimatorLibrary lib;
-    lib.LoadFolder(kData + "/good");
+    lib.LoadFolder(eng::ContentFiles(kData + "/good"), "");
     EXPECT_EQ(lib.Names(), (std::vector<std::string>{"Blinker", "Walker"}));
     ASSERT_NE(lib.Find("Walker"), nullptr);
     EXPECT_EQ(lib.Find("Walker")->states[0].name, "stand");  // first state is the default
@@ -89,10 +90,10 @@ TEST(AnimatorLibrary, FolderErrorsNameTheFile) {
     };
     for (Case c : {Case{"malformed", "Broken.json", "malformed JSON"},
                    Case{"dangling", "Dangling.json", "unknown state 'wlak'"},
-                   Case{"missing", "missing", "no such folder"}}) {
+                   Case{"missing", "missing", "no content here"}}) {
         SCOPED_TRACE(c.folder);
         AnimatorLibrary lib;
-        const std::string msg = ErrorOf([&] { lib.LoadFolder(kData + "/" + c.folder); });
+        const std::string msg = ErrorOf([&] { lib.LoadFolder(eng::ContentFiles(kData + "/" + c.folder), ""); });
         EXPECT_NE(msg.find(c.file), std::string::npos) << msg;
         EXPECT_NE(msg.find(c.what), std::string::npos) << msg;
     }

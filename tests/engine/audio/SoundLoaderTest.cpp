@@ -1,4 +1,5 @@
 #include "engine/audio/SoundLoader.h"
+#include "engine/content/ContentFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,7 @@ TEST(SoundLoader, FlattensPatternsIntoNotesWithHoldsChordsAndAccents) {
 }
 
 TEST(SoundLoader, ReadsTheGamesFolderAndDescribesEveryListedKey) {
-    const SoundSet set = SoundLoader::ReadFolder(std::filesystem::path(BRAWL_CONTENT_DIR) / "sounds");
+    const SoundSet set = SoundLoader::ReadFolder(eng::ContentFiles::Shipped(), "sounds");
     ASSERT_FALSE(set.requiredKeys.empty()) << "keys.json lists the keys the game plays";
     std::set<std::string> names;
     for (const auto& d : set.sounds) names.insert(d.name);
@@ -227,7 +228,7 @@ TEST(SoundLoader, ASoundDescribedTwiceNamesBothFiles) {
     folder.Write("b.json", Sound("hit", R"({ "layers": [ { "wave": "noise", "length": 0.2 } ] })"));
     folder.Write("notes.txt", "not a description: ignored");
     try {
-        SoundLoader::ReadFolder(folder.path);
+        SoundLoader::ReadFolder(eng::ContentFiles(folder.path), "");
         FAIL() << "accepted a name described twice";
     } catch (const SoundError& e) {
         EXPECT_EQ(e.File(), (folder.path / "b.json").generic_string());
@@ -242,7 +243,7 @@ TEST(SoundLoader, LoadFolderRendersIntoTheLibraryAndRegistersEveryName) {
     folder.Write("tune.json", TrackWith(R"({ "a": { "kick": "x.x." } })", R"(["a"])"));
     eng::AudioLibrary library;
     eng::AssetCatalog catalog;
-    const SoundLoader::Stats stats = SoundLoader::LoadFolder(folder.path, library, &catalog);
+    const SoundLoader::Stats stats = SoundLoader::LoadFolder(eng::ContentFiles(folder.path), "", library, &catalog);
     EXPECT_EQ(stats.sounds, 1);
     EXPECT_EQ(stats.tracks, 1);
     EXPECT_EQ(library.Names(), (std::vector<std::string>{"hit", "tune"}));
@@ -252,7 +253,7 @@ TEST(SoundLoader, LoadFolderRendersIntoTheLibraryAndRegistersEveryName) {
 }
 
 TEST(SoundLoader, DescribeGivesTheRenderedNamesAndLengthsWithoutSamples) {
-    const SoundSet set = SoundLoader::ReadFolder(std::filesystem::path(BRAWL_CONTENT_DIR) / "sounds");
+    const SoundSet set = SoundLoader::ReadFolder(eng::ContentFiles::Shipped(), "sounds");
     eng::AudioLibrary rendered, described;
     eng::AssetCatalog catalog;
     SoundLoader::Render(set, rendered, nullptr);

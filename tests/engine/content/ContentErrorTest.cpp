@@ -145,14 +145,14 @@ TEST_P(ContentErrors, NameFileEntityAndField) {
 
     // Checking before the first frame and really loading report the same error.
     try {
-        ContentLoader loader(content.Root(), assets, test::TestRegistry());
+        ContentLoader loader(eng::ContentFiles(content.Root()), assets, test::TestRegistry());
         loader.CheckScene("S");
         ADD_FAILURE() << "no error from checking";
     } catch (const ContentError& e) {
         ExpectNamed(e, c, content.Root());
     }
     try {
-        ContentLoader loader(content.Root(), assets, test::TestRegistry());
+        ContentLoader loader(eng::ContentFiles(content.Root()), assets, test::TestRegistry());
         eng::World world;
         loader.Install(world);
         world.LoadScene("S");
@@ -173,20 +173,20 @@ TEST(ContentLoader, RefusesSceneNamesThatAreNotPlain) {
     test::TempContent content("names");
     content.Write("x.json", R"({ "entities": [] })");  // a file the bad names would reach
     const eng::AssetCatalog assets = test::TestAssets();
-    ContentLoader loader(content.Root(), assets, test::TestRegistry());
+    ContentLoader loader(eng::ContentFiles(content.Root()), assets, test::TestRegistry());
     for (const std::string name : {"../x", "/etc/x", "a/b", "", "..", ".", "a\\b", "..x"}) {
-        EXPECT_THROW(loader.ScenePath(name), ContentError) << name;
+        EXPECT_THROW(loader.SceneFile(name), ContentError) << name;
         EXPECT_THROW(loader.CheckScene(name), ContentError) << name;
         eng::World world;
         EXPECT_THROW(world.LoadScene(name), std::invalid_argument) << name;
     }
-    EXPECT_EQ(loader.ScenePath("Street_1-b.v2"), content.Root() / "scenes" / "Street_1-b.v2.json");
+    EXPECT_EQ(loader.SceneFile("Street_1-b.v2"), "scenes/Street_1-b.v2.json");
 }
 
 TEST(ContentLoader, ReportsAMissingScene) {
     test::TempContent content("missing");
     const eng::AssetCatalog assets = test::TestAssets();
-    ContentLoader loader(content.Root(), assets, test::TestRegistry());
+    ContentLoader loader(eng::ContentFiles(content.Root()), assets, test::TestRegistry());
     try {
         loader.CheckScene("Nowhere");
         ADD_FAILURE();
@@ -214,7 +214,7 @@ TEST(ComponentRegistry, RefusesOneNameForTwoClasses) {
     test::TempContent content("registry");
     const eng::AssetCatalog assets;
     try {
-        ContentLoader loader(content.Root(), assets, reg);
+        ContentLoader loader(eng::ContentFiles(content.Root()), assets, reg);
         ADD_FAILURE();
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("'Thing' is registered by two different classes"), std::string::npos);

@@ -11,6 +11,7 @@
 
 #include "engine/content/AssetCatalog.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentFiles.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/FieldTable.h"
