@@ -14,6 +14,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "engine/scene/World.h"
+
 namespace fs = std::filesystem;
 using eng::SettingStore;
 
@@ -455,4 +457,29 @@ TEST(SettingStore, AbsentKeyIsNotReset) {
     SettingStore s;
     EXPECT_FALSE(s.ResetOutside("k", SettingStore::IntRange{1, 2}));
     EXPECT_FALSE(s.ResetOutside("k", SettingStore::FloatRange{1, 2}));
+}
+
+// The world drives the store: one write at the end of a frame that saved,
+// and a flush to the disk before a scene gives way to the next.
+TEST_F(SettingStoreFile, WorldWritesAtFrameEndAndFlushesAtSceneChange) {
+    eng::World world;
+    world.Settings() = SettingStore(file);
+    world.SetSceneLoader([](eng::World&, const std::string&) {});
+    SettingStore& s = world.Settings();
+    s.SetInt("MaxHealth", 220);
+    s.Save();
+    s.SetFloat("PlayerPower", 1.1f);
+    s.Save();
+    world.Frame(1.0 / 60.0);
+    EXPECT_EQ(s.Writes(), 1);
+    EXPECT_EQ(s.Syncs(), 0);
+    world.Frame(1.0 / 60.0);
+    EXPECT_EQ(s.Writes(), 1) << "a frame that saved nothing writes nothing";
+
+    world.LoadScene("Next");
+    world.Frame(1.0 / 60.0);
+    EXPECT_EQ(s.Syncs(), 2) << "the scene change waited for the disk";
+    SettingStore in(file);
+    ASSERT_TRUE(in.Load());
+    EXPECT_EQ(in.GetInt("MaxHealth"), 220);
 }
