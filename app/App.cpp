@@ -4,13 +4,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
+#include "app/AudioOut.h"
 #include "app/OutputChecks.h"
 #include "app/Report.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/host/AdSimulator.h"
 #include "engine/host/RecordingHost.h"
+#ifdef __ANDROID__
+#include <SDL.h>
+
+#include "engine/host/android/AndroidAdHost.h"
+#endif
 #include "game/flow/ADManager.h"
 #include "game/player/StoredUpgrades.h"
 
@@ -23,6 +30,14 @@ constexpr const char* kStartScene = "StartPage";
 
 fs::path DataFolder(const Options& o) {
     if (o.dataDir) return *o.dataDir;
+#ifdef __ANDROID__
+    // The app's own internal storage; the organisation part is not used there.
+    if (char* pref = SDL_GetPrefPath("brawlstreet", "brawlstreet")) {
+        const fs::path folder = pref;
+        SDL_free(pref);
+        return folder;
+    }
+#endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "brawlstreet";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/brawlstreet";
     return fs::current_path() / ".brawlstreet";
@@ -49,6 +64,14 @@ std::unique_ptr<eng::Host> MakeAdHost(const Options& o) {
     std::vector<std::string> rewarded;
     for (ADName name : kAllADNames)
         if (IsRewarded(name)) rewarded.emplace_back(ToString(name));
+#ifdef __ANDROID__
+    // The phone's adverts are the activity's, through its Java bridge.
+    if (!o.ads)
+        if (auto host = eng::MakeAndroidAdHost({.rewarded = rewarded,
+                                                .replyEntity = ADManager::kEntityName,
+                                                .replyOperation = ADManager::kCallBackOperation}))
+            return host;
+#endif
     const Options::Ads mode = o.ads.value_or(o.headless ? Options::Ads::Instant : Options::Ads::Simulate);
     if (mode == Options::Ads::Simulate)
         return std::make_unique<eng::AdSimulator>(
@@ -67,8 +90,17 @@ App::~App() = default;
 
 void App::Init() {
     // Without a device (a server, Xvfb) the window plays on the null backend.
-    if (!options_.headless) audio_.SetBackend(eng::SdlMixerAudio::OpenOrNull(std::cerr));
+    if (options_.audioOut) {
+        try {
+            StartAudioOut(audio_, *options_.audioOut);
+        } catch (const std::exception& e) {
+            throw RunError(std::string("--audio-out: ") + e.what());
+        }
+    } else if (!options_.headless) {
+        audio_.SetBackend(eng::SdlMixerAudio::OpenOrNull(std::cerr));
+    }
     audio_.MakeCurrent();
+    if (options_.headless) AppEvents::StartEventQueue();  // scripts' system events travel SDL's queue
     world_ = std::make_unique<eng::World>(options_.seed);
     ui_ = std::make_unique<eng::UiSystem>(*world_);
     world_->Bridge().SetHost(MakeAdHost(options_));
@@ -76,6 +108,7 @@ void App::Init() {
 
     world_->Settings() = OpenSettings(DataFolder(options_));
     audio_.LoadMasterVolume(world_->Settings());
+    audio_.LoadBusVolumes(world_->Settings());
 
     if (options_.inputFile) {
         try {
@@ -121,8 +154,9 @@ bool App::Step(double dt) {
     if (!firstFrame) FeedScriptEvents();
     for (auto& m : world_->Bridge().TakeMessages()) world_->SendMessage(m.entity, m.operation);
     // Behind a full-screen advert the game stands still, as a phone pauses
-    // the app; nothing in it can ask for another advert meanwhile.
-    if (!world_->Bridge().HostCoversGame()) {
+    // the app; nothing in it can ask for another advert meanwhile. So does
+    // an app in the background.
+    if (!world_->Bridge().HostCoversGame() && !events_.InBackground()) {
         world_->Frame(dt);
         if (warp_ && warp_->Apply()) warp_.reset();
     }
@@ -142,6 +176,8 @@ void App::FeedScriptEvents() {
             throw ClickError("host=" + call + ": no active entity '" + call.substr(0, dot) + "' answers '" +
                              call.substr(dot + 1) + "'");
     }
+    for (eng::SystemEvent e : f.system) AppEvents::Push(e);
+    if (options_.headless) events_.PumpQueued();  // a window pumps its own queue
     for (const std::string& name : f.clicks) {
         try {
             if (adOverlay_ && adOverlay_->Click(name)) continue;
@@ -162,13 +198,29 @@ RunError App::ClickError(const std::string& what) const {
 
 void App::Shutdown() {
     if (!world_) return;
+    SaveSettings();
+    if (options_.reportFile) WriteReport();
+    try {
+        FinishAudioOut(audio_);
+    } catch (const std::exception& e) {
+        throw RunError(std::string("--audio-out: ") + e.what());
+    }
+}
+
+void App::SaveSettings() {
+    if (!world_) return;
     audio_.SaveMasterVolume(world_->Settings());
     world_->Settings().Flush();
-    if (options_.reportFile) WriteReport();
 }
 
 void App::WriteReport() const {
-    const std::string text = BuildReport(*world_, audio_, framesRun_);
+    nlohmann::json report = nlohmann::json::parse(BuildReport(*world_, audio_, framesRun_));
+    report["lifecycle"] = {{"background", events_.InBackground()},
+                           {"backgrounds", events_.Backgrounds()},
+                           {"soundPaused", audio_.Paused()},
+                           {"deviceResets", events_.DeviceResets()},
+                           {"cacheReleases", events_.CacheReleases()}};
+    const std::string text = report.dump(2);
     std::ofstream out(*options_.reportFile, std::ios::binary | std::ios::trunc);
     out << text << '\n';
     if (!out) throw RunError("cannot write the report to '" + *options_.reportFile + "'");

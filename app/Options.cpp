@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/ParseFloat.h"
+
 namespace {
 
 template <class T>
@@ -17,8 +19,7 @@ T ParseNumber(const std::string& flag, const std::string& text, T min) {
 // A decimal number in -limit..limit, such as a world x.
 float ParseFloat(const std::string& flag, const std::string& text, float limit) {
     float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !(std::fabs(value) <= limit)) {
+    if (!eng::ParseFloat(text, value) || !(std::fabs(value) <= limit)) {
         char bound[16];
         const std::string b(bound, std::to_chars(bound, bound + sizeof bound, limit).ptr);
         throw UsageError(flag + ": expected a number from -" + b + " to " + b + ", got '" + text + "'");
@@ -43,7 +44,8 @@ const char* UsageText() {
     return "usage: brawlstreet [--headless] [--scene NAME] [--frames N] [--seed N] [--data DIR]\n"
            "                   [--input FILE] [--report FILE] [--content DIR] [--warp X] [--autoplay]\n"
            "                   [--screenshot FILE [--at-frame N]...] [--touch] [--software] [--stats]\n"
-           "                   [--art-sheet FILE] [--icon FILE] [--ads off|simulate|instant]\n"
+           "                   [--art-sheet FILE] [--icon FILE] [--launcher-icons DIR] [--ads off|simulate|instant]\n"
+           "                   [--audio-out FILE]\n"
            "  --headless     run without a window or audio device\n"
            "  --scene NAME   first scene (default StartPage)\n"
            "  --frames N     run N frames of 1/60 s, then exit\n"
@@ -55,6 +57,8 @@ const char* UsageText() {
            "  --content DIR  content folder to load scenes and templates from\n"
            "  --ads MODE     adverts: off (asked for, never answered), simulate (the desktop overlay),\n"
            "                 instant (rewarded ones watched at once; the headless default)\n"
+           "  --audio-out FILE  write what the mixer plays into a WAV file, rendered by the game's\n"
+           "                 frames (the same file on every run of one script); nothing goes to the device\n"
            "  --warp X       once the player exists, put it at x X (-1000..1000) on its depth band (debug, tests)\n"
            "  --autoplay     the bot plays, seeded by --seed; an --input script's keys and clicks add to it\n"
            "  --screenshot FILE  save a PNG of the frame given by the --at-frame that follows (the\n"
@@ -67,7 +71,8 @@ const char* UsageText() {
            "  --stats        print start-up time, frame CPU times (median, 99th percentile) and\n"
            "                 peak memory at exit; a headless run then draws every frame off-screen\n"
            "  --art-sheet FILE  draw every art image (each rig in each pose) into one PNG, then exit\n"
-           "  --icon FILE       draw the game's 256x256 icon into a PNG, then exit\n";
+           "  --icon FILE       draw the game's 256x256 icon into a PNG, then exit\n"
+           "  --launcher-icons DIR  draw the app's icon at Android's densities into DIR/mipmap-*/, then exit\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -96,6 +101,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--ads") o.ads = ParseAds(a, value());
         else if (a == "--warp") o.warp = ParseFloat(a, value(), kWarpLimit);
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--audio-out") o.audioOut = text();
         else if (a == "--screenshot") {
             o.screenshots.push_back({text(), 0});
             shotOpen = true;
@@ -113,6 +119,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--art-sheet") o.artSheet = text();
         else if (a == "--icon") o.icon = text();
+        else if (a == "--launcher-icons") o.launcherIcons = text();
         else if (a == "--touch") o.touch = true;
         else if (a == "--stats") o.stats = true;
         else if (a == "--software") o.software = true;

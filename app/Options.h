@@ -23,6 +23,7 @@ struct Options {
     std::optional<Ads> ads;
     std::optional<float> warp;  ///< put the player at this x once it exists (debug, tests)
     bool autoplay = false;      ///< the bot plays, beside any --input script
+    std::optional<std::string> audioOut;  ///< WAV file the mixer plays into, frame by frame
 
     // Window and pictures
     struct Screenshot {
@@ -32,6 +33,7 @@ struct Options {
     std::vector<Screenshot> screenshots;
     std::optional<std::string> artSheet;  ///< draw every art image into this PNG and exit
     std::optional<std::string> icon;      ///< draw the game's icon into this PNG and exit
+    std::optional<std::string> launcherIcons;  ///< draw the app icon's PNGs into this folder and exit
     bool touch = false;                   ///< show the on-screen controls; the mouse drives them
     bool stats = false;                   ///< print frame timings and memory at exit
     bool software = false;                ///< the window uses SDL's software renderer

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <stdexcept>
 
 namespace eng {
@@ -15,6 +16,11 @@ namespace eng {
 namespace {
 
 using Json = nlohmann::json;
+
+// A clip's time is divided by its length and scaled by its speed every frame.
+constexpr float kMaxClipSeconds = 600;
+constexpr float kMaxSpeed = 100;
+constexpr float kMaxExitTime = 1000;  // loops played through before a transition
 
 // Reads one controller file, carrying the file name into every message.
 class Parser {
@@ -97,11 +103,11 @@ private:
         return v.get<std::string>();
     }
 
-    float Number(const Json& v, const std::string& what, float min) const {
+    float Number(const Json& v, const std::string& what, float min, float max) const {
         if (!v.is_number()) Fail(what + " must be a number");
         const double d = v.get<double>();
-        if (!std::isfinite(d) || d < min || d > std::numeric_limits<float>::max())
-            Fail(what + " must be a number of at least " + Format(min));
+        if (!std::isfinite(d) || d < min || d > max)
+            Fail(what + " must be a number from " + Format(min) + " to " + Format(max));
         return static_cast<float>(d);
     }
 
@@ -128,10 +134,10 @@ private:
         Keys(s, {"name", "length", "loop", "speed", "draw", "events"}, where);
 
         if (!s.contains("length")) Fail(where + " has no 'length'");
-        clip.length = Number(s["length"], where + ": 'length'", 0);
+        clip.length = Number(s["length"], where + ": 'length'", 0, kMaxClipSeconds);
         if (s.contains("loop")) clip.loop = Bool(s["loop"], where + ": 'loop'");
         if (clip.loop && clip.length <= 0) Fail(where + ": a looping clip needs a length above 0");
-        if (s.contains("speed")) clip.speed = Number(s["speed"], where + ": 'speed'", 0);
+        if (s.contains("speed")) clip.speed = Number(s["speed"], where + ": 'speed'", 0, kMaxSpeed);
         if (s.contains("draw")) clip.draw = s["draw"].dump();
 
         if (s.contains("events")) {
@@ -150,7 +156,7 @@ private:
         Keys(e, {"t", "op", "float", "int", "string"}, where);
         AnimClip::Event ev;
         if (!e.contains("t")) Fail(where + " has no time 't'");
-        ev.time = Number(e["t"], where + ": 't'", 0);
+        ev.time = Number(e["t"], where + ": 't'", 0, kMaxClipSeconds);
         if (ev.time > length)
             Fail(where + ": 't' " + Format(ev.time) + " is past the end of the clip (" + Format(length) + " s)");
         if (!e.contains("op")) Fail(where + " has no operation 'op'");
@@ -210,7 +216,7 @@ private:
             }
         }
         if (t.contains("exitTime")) {
-            tr.exitTime = Number(t["exitTime"], where + ": 'exitTime'", 0);
+            tr.exitTime = Number(t["exitTime"], where + ": 'exitTime'", 0, kMaxExitTime);
             // A held clip's normalized time stops at 1: a later exit time would never come.
             if (tr.from >= 0 && !c.states[static_cast<size_t>(tr.from)].loop && tr.exitTime > 1)
                 Fail(where + ": 'exitTime' " + Format(tr.exitTime) + " is never reached by the non-looping state '" +

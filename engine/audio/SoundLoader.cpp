@@ -506,6 +506,40 @@ MusicTrack ReadTrack(const std::string& name, const Json& v, const std::string& 
     return t;
 }
 
+// "mix": {"buses": {"music": {"gain": g, "clips": [...]}, ...}, "limiter": {"ceiling", "release"}}
+void ReadMix(const Json& v, const Ctx& c, SoundSet& set) {
+    if (set.hasMix) c.Fail("the mix is described twice");
+    set.hasMix = true;
+    set.mixFile = c.file;
+    OnlyKeys(Object(v, c), c, {"buses", "limiter"});
+    MixSettings& mix = set.mix;
+    if (auto it = v.find("buses"); it != v.end()) {
+        const Ctx cb = c.At("buses");
+        for (auto& [name, bv] : Object(*it, cb).items()) {
+            if (name == "comment") continue;
+            const Ctx cn = cb.At(name);
+            SoundBus bus{};
+            if (!ParseSoundBus(name, bus)) cn.Fail("no such bus (effects, music, engines, ui)");
+            OnlyKeys(Object(bv, cn), cn, {"gain", "clips"});
+            mix.busGain[static_cast<size_t>(bus)] = NumberOr(bv, "gain", cn, 0, 1, 1);
+            if (auto ci = bv.find("clips"); ci != bv.end()) {
+                const Ctx cc = cn.At("clips");
+                if (!ci->is_array()) cc.Fail("expected a list of clip names");
+                for (size_t i = 0; i < ci->size(); ++i) {
+                    const std::string clip = String((*ci)[i], cc.Index(i));
+                    if (!mix.clipBus.emplace(clip, bus).second) cc.Index(i).Fail("'" + clip + "' is on two buses");
+                }
+            }
+        }
+    }
+    if (auto it = v.find("limiter"); it != v.end()) {
+        const Ctx cl = c.At("limiter");
+        OnlyKeys(Object(*it, cl), cl, {"ceiling", "release"});
+        mix.ceiling = NumberOr(*it, "ceiling", cl, 0.1f, 0.99f, mix.ceiling);
+        mix.release = NumberOr(*it, "release", cl, 0.001f, 5, mix.release);
+    }
+}
+
 }  // namespace
 
 void SoundLoader::ReadText(std::string_view text, const std::string& file, SoundSet& set) {
@@ -513,7 +547,8 @@ void SoundLoader::ReadText(std::string_view text, const std::string& file, Sound
     const std::string none;
     const Ctx c{file, none, ""};
     Object(doc, c);
-    OnlyKeys(doc, c, {"clips", "sounds", "music"});
+    OnlyKeys(doc, c, {"clips", "sounds", "music", "mix"});
+    if (auto it = doc.find("mix"); it != doc.end()) ReadMix(*it, c.At("mix"), set);
     if (auto it = doc.find("clips"); it != doc.end()) {
         const Ctx ck = c.At("clips");
         if (!it->is_array()) ck.Fail("expected a list of sound keys");
@@ -551,6 +586,10 @@ void SoundLoader::Check(const SoundSet& set) {
     for (const SoundKey& key : set.requiredKeys)
         if (!where.count(key.name))
             throw SoundError(key.file, key.name, "", "is listed as a sound key, but no file in the folder describes it");
+
+    for (const auto& [clip, bus] : set.mix.clipBus)
+        if (!where.count(clip))
+            throw SoundError(set.mixFile, clip, "mix.buses." + std::string(ToString(bus)), "no file in the folder describes it");
 
     // Clip layers name other sounds (not tracks), without going round in circles.
     std::map<std::string_view, int> state;  // 1 visiting, 2 done
@@ -669,6 +708,7 @@ SoundLoader::Stats SoundLoader::Render(const SoundSet& set, AudioLibrary& librar
     Stats stats;
     auto add = [&](AudioClip clip, const std::string& file) {
         stats.audioSeconds += clip.length;
+        clip.bus = set.mix.BusOf(clip.name);
         const std::string name = clip.name;
         if (!library.Add(std::move(clip))) throw SoundError(file, name, "", "the audio library already has a clip of this name");
         if (catalog) catalog->Add(AssetKind::Clip, name);
@@ -700,6 +740,7 @@ SoundLoader::Stats SoundLoader::Describe(const SoundSet& set, AudioLibrary& libr
         clip.name = name;
         clip.length = seconds;
         clip.sampleRate = synth.SampleRate();
+        clip.bus = set.mix.BusOf(name);
         stats.audioSeconds += seconds;
         if (!library.Add(std::move(clip))) throw SoundError(file, name, "", "the audio library already has a clip of this name");
         if (catalog) catalog->Add(AssetKind::Clip, name);

@@ -8,6 +8,9 @@
 //   "clips":  ["name", ...]      sound keys the game plays; each must be described
 //   "sounds": { "name": sound }  sound effects
 //   "music":  { "name": track }  looping music
+//   "mix":    { "buses": { "effects"|"music"|"engines"|"ui": {"gain": 0..1, "clips": [...]} },
+//               "limiter": {"ceiling": 0.1..0.99, "release": seconds} }
+//             one file gives it; clips not listed play on "effects"
 //
 // A "comment" key is allowed (and ignored) in every object; any other unknown
 // key is an error, so a misspelt field never goes quietly unheard.

@@ -20,6 +20,12 @@ void AssetCatalog::AddFromList(const ContentFiles& files, std::string_view rel) 
     AddFromListText(files.Read(rel), file);
 }
 
+void AssetCatalog::AddScenes(const ContentFiles& files) {
+    constexpr std::string_view folder = "scenes/", ext = ".json";
+    for (const std::string& rel : files.List(folder, ext))
+        Add(AssetKind::Scene, rel.substr(folder.size(), rel.size() - folder.size() - ext.size()));
+}
+
 void AssetCatalog::AddFromListText(std::string_view text, const std::string& file) {
     const Json doc = JsonReader::Parse(text, file);
     if (!doc.is_object()) throw ContentError(file, "", "", "expected an object of name lists");
@@ -47,6 +53,7 @@ const char* AssetCatalog::Label(AssetKind kind) {
         case AssetKind::Image: return "image";
         case AssetKind::Clip: return "audio clip";
         case AssetKind::Controller: return "animator controller";
+        case AssetKind::Scene: return "scene";
     }
     return "asset";
 }

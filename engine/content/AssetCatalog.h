@@ -13,7 +13,7 @@ namespace eng {
 
 class ContentFiles;
 
-enum class AssetKind { Image, Clip, Controller };
+enum class AssetKind { Image, Clip, Controller, Scene };
 
 class AssetCatalog {
 public:
@@ -26,18 +26,21 @@ public:
     /// file adds nothing, but is remembered: a name the catalogue then lacks
     /// is reported with it (MissingNote). A malformed file throws ContentError.
     void AddFromList(const ContentFiles& files, std::string_view rel);
+    /// Adds every scene of the content (scenes/<name>.json) by name, so the
+    /// scenes a scene may load are checked before the first frame.
+    void AddScenes(const ContentFiles& files);
     /// Adds the names of list text (tests); `file` names it in errors.
     void AddFromListText(std::string_view text, const std::string& file);
 
     /// What to add to an unknown name's message: which list file was missing, or "".
     const std::string& MissingNote() const { return missingNote_; }
 
-    /// "image", "audio clip", "animator controller": for messages.
+    /// "image", "audio clip", "animator controller", "scene": for messages.
     static const char* Label(AssetKind kind);
 
 private:
     static size_t Index(AssetKind kind) { return static_cast<size_t>(kind); }
-    std::array<std::set<std::string, std::less<>>, 3> names_;
+    std::array<std::set<std::string, std::less<>>, 4> names_;
     std::string missingNote_;
 };
 

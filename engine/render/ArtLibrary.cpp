@@ -401,8 +401,7 @@ void ParseShape(const Json& j, std::vector<ArtShape>& out, const Ctx& c) {
         std::vector<const char*> all(common);
         all.insert(all.end(), own.begin(), own.end());
         for (const auto& item : j.items()) {
-            // A plain name, not a structured binding: clang 14 cannot capture those in a lambda.
-            const std::string& k = item.key();
+            const std::string& k = item.key();  // a name of its own: older compilers cannot capture a binding
             if (k == "notes") continue;
             if (std::find_if(all.begin(), all.end(), [&](const char* a) { return k == a; }) == all.end()) {
                 std::string names;

@@ -13,10 +13,13 @@ namespace eng {
 
 namespace {
 
+// Debian's, other desktops', then a phone's own.
 const char* const kFontRegular[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                    "/usr/share/fonts/TTF/DejaVuSans.ttf"};
+                                    "/usr/share/fonts/TTF/DejaVuSans.ttf", "/system/fonts/Roboto-Regular.ttf",
+                                    "/system/fonts/DroidSans.ttf"};
 const char* const kFontBold[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                 "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"};
+                                 "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf", "/system/fonts/Roboto-Bold.ttf",
+                                 "/system/fonts/DroidSans-Bold.ttf"};
 
 }  // namespace
 

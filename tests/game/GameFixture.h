@@ -40,6 +40,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingStore.h"
 #include "game/player/Player.h"
+#include "game/presentation/HitFeel.h"
 #include "game/world/DataBase.h"
 
 namespace test {
@@ -82,6 +83,8 @@ protected:
         recordingHost = host.get();
         world.Bridge().SetHost(std::move(host));
         world.Settings() = eng::SettingStore(dataDir.Path() / "settings.json");
+        // The fight's own timings, without the poses held on a hit; tests of that turn it on.
+        world.Settings().SetInt(HitFeel::kHitPauseKey, 0);
     }
     ~GameFixture() override { ResetStatics(); }
 
@@ -116,6 +119,7 @@ protected:
             for (const std::string& name : eng::AnimatorLibrary::Default().Names())
                 assets.Add(eng::AssetKind::Controller, name);
             assets.AddFromList(eng::ContentFiles::Shipped(), "assets.json");
+            assets.AddScenes(eng::ContentFiles::Shipped());
             // Sprites name the art of content/art/, as in the game.
             eng::ArtLibrary::Default().RegisterNames(assets);
             loader = std::make_unique<eng::ContentLoader>(eng::ContentFiles::Shipped(), assets);

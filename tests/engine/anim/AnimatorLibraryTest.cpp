@@ -49,7 +49,7 @@ TEST(AnimatorLibrary, LoadsEveryPartOfTheExampleController) {
     EXPECT_FALSE(holdup.loop);
     EXPECT_TRUE(holdup.draw.empty());
     ASSERT_EQ(holdup.events.size(), 3u);
-    EXPECT_EQ(std::get<std::string>(holdup.events[0].arg), "grab");
+    EXPECT_EQ(std::get<std::string>(holdup.events[0].arg), "ui_click");
     EXPECT_EQ(holdup.events[1].op, "Holdup");
     EXPECT_TRUE(std::holds_alternative<std::monostate>(holdup.events[1].arg));
     EXPECT_FLOAT_EQ(std::get<float>(c.states[1].events[0].arg), 0.5f);
@@ -112,7 +112,9 @@ TEST(AnimatorLibrary, ReportsEachMistakeInAController) {
         {R"({ "stats": [] })", "unknown key 'stats'"},
         {R"({ "states": [ { "name": "a", "length": "1" } ] })", "'length' must be a number"},
         {R"({ "states": [ { "name": "a" } ] })", "state 'a' has no 'length'"},
-        {R"({ "states": [ { "name": "a", "length": -1 } ] })", "at least 0"},
+        {R"({ "states": [ { "name": "a", "length": -1 } ] })", "'length' must be a number from 0 to 600"},
+        {R"({ "states": [ { "name": "a", "length": 1e30 } ] })", "'length' must be a number from 0 to 600"},
+        {R"({ "states": [ { "name": "a", "length": 1, "speed": 1e9 } ] })", "'speed' must be a number from 0 to 100"},
         {R"({ "states": [ { "name": "a", "length": 0, "loop": true } ] })", "looping clip needs a length"},
         {R"({ "states": [ { "name": "a", "length": 1, "lenght": 2 } ] })", "state 'a': unknown key 'lenght'"},
         {R"({ "states": [ { "name": "a", "length": 1 }, { "name": "a", "length": 2 } ] })", "declared twice"},

@@ -147,6 +147,20 @@ TEST(SoundLoader, ReadsTheGamesFolderAndDescribesEveryListedKey) {
         EXPECT_TRUE(names.count(extra)) << extra;
 }
 
+TEST(SoundLoader, TheGamesMixPutsEachClipOnItsBus) {
+    const SoundSet set = SoundLoader::ReadFolder(eng::ContentFiles::Shipped(), "sounds");
+    ASSERT_TRUE(set.hasMix);
+    eng::AudioLibrary library;
+    SoundLoader::Describe(set, library, nullptr);
+    EXPECT_EQ(library.Find("music_stage")->bus, eng::SoundBus::Music);
+    EXPECT_EQ(library.Find("摩托车")->bus, eng::SoundBus::Engines);
+    EXPECT_EQ(library.Find("ui_click")->bus, eng::SoundBus::Ui);
+    EXPECT_EQ(library.Find("重拳")->bus, eng::SoundBus::Effects);
+    // Engines and traffic sit under the music; hits go over it (the limiter keeps the sum clean).
+    EXPECT_LT(set.mix.Gain(eng::SoundBus::Engines), set.mix.Gain(eng::SoundBus::Music));
+    EXPECT_LT(set.mix.ceiling, 1.0f);
+}
+
 // ---- Set-up errors: each names the file, the sound and the field ---------
 
 struct BadCase {
@@ -214,6 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "tune", "patterns.a.bass", "other lines have 4"},
         BadCase{"sequence names no pattern", TrackWith(R"({ "a": { "kick": "x..." } })", R"(["a", ["a", "c"]])"), "tune",
                 "sequence[1][1]", "no pattern named 'c'"},
+        BadCase{"unknown bus", R"({ "mix": { "buses": { "voice": { "gain": 1 } } } })", "", "mix.buses.voice", "no such bus"},
+        BadCase{"clip on two buses",
+                R"({ "mix": { "buses": { "music": { "clips": ["a"] }, "ui": { "clips": ["a"] } } } })", "", "mix.buses",
+                "'a' is on two buses"},
+        BadCase{"bus gain out of range", R"({ "mix": { "buses": { "music": { "gain": 2 } } } })", "", "mix.buses.music.gain",
+                "from 0 to 1"},
+        BadCase{"bus of an undescribed clip", R"({ "mix": { "buses": { "engines": { "clips": ["truck"] } } } })", "truck",
+                "buses.engines", "no file in the folder describes it"},
         BadCase{"silent sequence", TrackWith(R"({ "a": { "kick": "...." } })", R"(["a"])"), "tune", "", "plays no notes"}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
         std::string name = info.param.what;

@@ -158,11 +158,15 @@ public:
     /// The frame as drawn now (from pictures, or tessellated when `cached` is false).
     Frame Draw(bool cached = true, bool withUi = false) {
         renderer->SetCaching(cached);
+        return DrawWith(*renderer, withUi);
+    }
+    /// The frame as `r` draws it now, read back through a screenshot.
+    Frame DrawWith(eng::SdlRenderer& r, bool withUi = false) {
         eng::FrameInfo info;
         if (withUi) info.ui = &ui;
-        renderer->Draw(world, info);
+        r.Draw(world, info);
         std::string error;
-        EXPECT_TRUE(renderer->SaveScreenshot(shot.string(), error)) << error;
+        EXPECT_TRUE(r.SaveScreenshot(shot.string(), error)) << error;
         Frame f;
         SDL_Surface* s = IMG_Load(shot.string().c_str());
         if (!s) return f;
