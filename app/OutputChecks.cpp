@@ -29,6 +29,7 @@ void CheckOutputFile(const std::string& flag, const std::string& path) {
 void CheckOutputs(const Options& options, std::optional<int> lastFrame) {
     if (options.reportFile) CheckOutputFile("--report", *options.reportFile);
     if (options.audioOut) CheckOutputFile("--audio-out", *options.audioOut);
+    if (options.recordFile) CheckOutputFile("--record", *options.recordFile);
     for (const Options::Screenshot& shot : options.screenshots) {
         if (lastFrame && shot.frame > *lastFrame)
             throw RunError("--at-frame " + std::to_string(shot.frame) + ": the run ends after frame " +

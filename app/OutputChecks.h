@@ -11,6 +11,6 @@
 /// folder, its folder exists and takes new files). Leaves no file behind.
 void CheckOutputFile(const std::string& flag, const std::string& path);
 
-/// The --report, --audio-out and --screenshot files, and every --at-frame against the
+/// The --report, --audio-out, --record and --screenshot files, and every --at-frame against the
 /// run's last frame when the run has one.
 void CheckOutputs(const Options& options, std::optional<int> lastFrame);

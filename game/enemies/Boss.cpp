@@ -1,3 +1,4 @@
+#include "game/presentation/PadRumble.h"
 #include "game/enemies/Boss.h"
 
 #include <algorithm>
@@ -56,6 +57,7 @@ void Boss::Explode() {
     RemoveFrom(DataBase::CanInteractive(), &entity());
     if (DataCenter* dc = DataBase::DC.Get()) RemoveFrom(dc->Players, &entity());
     if (::AudioCenter* audio = DataBase::AudioCenter()) audio->PlaySound(kDeathSound);
+    PadRumble::Explosion(world());
     if (const eng::Template* blast = Fx("爆炸")) {
         if (eng::Entity* e = world().Instantiate(*blast)) e->transform().SetPosition(transform().Position());
     }

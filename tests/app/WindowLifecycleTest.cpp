@@ -93,7 +93,7 @@ TEST_P(Lifecycle, BackgroundPauseForegroundResumeAndALostDevice) {
     const int rc = std::system(cmd.c_str());
     std::stringstream said;
     said << std::ifstream(err).rdbuf();
-    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << said.str();
+    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << "status " << rc << "\n" << said.str();
 
     const nlohmann::json r = nlohmann::json::parse(std::ifstream(report));
     EXPECT_EQ(r["frames"], kFrames);

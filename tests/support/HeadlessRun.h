@@ -12,14 +12,18 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace test {
 
-/// A folder named after the running test, emptied when made and removed when it goes.
+/// A folder named after the running test and this process (two checkouts may
+/// run the suite at once), emptied when made and removed when it goes.
 class ScratchFolder {
 public:
     ScratchFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("brawl-") + info->test_suite_name() + "-" + info->name();
+        std::string name = std::string("brawl-") + info->test_suite_name() + "-" + info->name() + "-" +
+                           std::to_string(::getpid());
         for (char& c : name)
             if (c == '/') c = '-';  // parameterised names
         path_ = std::filesystem::temp_directory_path() / name;

@@ -25,6 +25,8 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
 
 namespace rendertest {
@@ -150,6 +152,29 @@ public:
         auto* a = s->entity().Add<eng::Animator>();
         EXPECT_TRUE(a->SetController("Waver"));
         return a;
+    }
+    /// A health bar widget with its corner at `at` (reference pixels).
+    eng::Slider* HealthBar(eng::Vec2 at = {24, 24}) {
+        eng::Entity* e = world.CreateEntity("HealthBar");
+        auto* rt = e->Add<eng::RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->pivot = {0, 0};
+        rt->anchoredPosition = at;
+        rt->size = {380, 26};
+        auto* s = e->Add<eng::Slider>();
+        s->fillColor = {0.2f, 0.85f, 0.3f, 1};
+        s->SetValue(0.7f);
+        return s;
+    }
+    /// Every kind of work at once: scenery behind and in front (tiles, some see-through),
+    /// a waving figure, a tinted, faded glow and a widget.
+    eng::Slider* BusyStreet() {
+        Put("Sky", {0, 0, 10});
+        Put("Street", {0, 0, 5});
+        Put("Awning", {0, 0, 4});
+        Waving(Put("Man", {1, -1, 0}));
+        Put("Glow", {-2, 1, 0}, {0.4f, 0.8f, 1, 0.8f})->SetFloat("_Fade", 0.5f);
+        return HealthBar();
     }
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) world.Frame(kStep);

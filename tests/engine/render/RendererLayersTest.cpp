@@ -10,8 +10,6 @@
 #include <utility>
 
 #include "RenderFixture.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
 
 using rendertest::Compare;
 using rendertest::Frame;
@@ -36,21 +34,7 @@ public:
         plain = eng::SdlRenderer::Offscreen(kWidth, kHeight, art, error);
         ASSERT_TRUE(plain) << error;
         plain->SetCaching(false);
-        // Scenery behind and in front, a waving figure, a fading glow, a widget.
-        Put("Sky", {0, 0, 10});
-        Put("Street", {0, 0, 5});
-        Put("Awning", {0, 0, 4});
-        Waving(Put("Man", {1, -1, 0}));
-        Put("Glow", {-2, 1, 0}, {0.4f, 0.8f, 1, 0.8f})->SetFloat("_Fade", 0.5f);
-        eng::Entity* e = world.CreateEntity("HealthBar");
-        auto* rt = e->Add<eng::RectTransform>();
-        rt->anchorMin = rt->anchorMax = {0, 0};
-        rt->pivot = {0, 0};
-        rt->anchoredPosition = {24, 24};
-        rt->size = {380, 26};
-        bar = e->Add<eng::Slider>();
-        bar->fillColor = {0.2f, 0.85f, 0.3f, 1};
-        bar->SetValue(0.7f);
+        bar = BusyStreet();
     }
     /// The frame drawn with the layers under test, and by the plain renderer.
     std::pair<Frame, Frame> Both() {

@@ -8,8 +8,6 @@
 #include <string>
 
 #include "RenderFixture.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
 
 using rendertest::Compare;
 using rendertest::Frame;
@@ -25,22 +23,9 @@ void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.name; }
 
 class RendererReset : public rendertest::RenderFixture, public ::testing::WithParamInterface<ResetCase> {
 public:
-    // Scenery in tiles, a still figure, a faded glow, text on the street and a widget.
     void Build() {
-        Put("Sky", {0, 0, 10});
-        Put("Street", {0, 0, 5});
-        Put("Awning", {0, 0, 4});
-        Waving(Put("Man", {1, -1, 0}))->SetSpeed(0);
-        Put("Glow", {-2, 1, 0}, {0.4f, 0.8f, 1, 0.8f})->SetFloat("_Fade", 0.5f);
-        eng::Entity* e = world.CreateEntity("HealthBar");
-        auto* rt = e->Add<eng::RectTransform>();
-        rt->anchorMin = rt->anchorMax = {0, 0};
-        rt->pivot = {0, 0};
-        rt->anchoredPosition = {24, 24};
-        rt->size = {380, 26};
-        auto* bar = e->Add<eng::Slider>();
-        bar->fillColor = {0.2f, 0.85f, 0.3f, 1};
-        bar->SetValue(0.7f);
+        BusyStreet();
+        world.Find("Man")->Get<eng::Animator>()->SetSpeed(0);
         camera->transform().SetPosition({8 / 36.0f, 0, -10});
     }
 };

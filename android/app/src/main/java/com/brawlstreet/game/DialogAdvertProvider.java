@@ -5,13 +5,14 @@ import android.app.AlertDialog;
 import android.content.DialogInterface;
 import android.os.Handler;
 import android.os.Looper;
+import android.widget.Toast;
 
 /**
  * The adverts the app ships with, needing no network, like the desktop's
  * simulator: a rewarded advert is a dialog counting down three seconds and
  * then counts as watched; Watch takes the reward at once, Skip (or Back)
- * closes it without. Other adverts are answered at once, showing nothing.
- * Each request is answered exactly once.
+ * closes it without. Other adverts show a brief note and are answered at
+ * once. Each request is answered exactly once.
  */
 final class DialogAdvertProvider implements AdvertProvider {
     private static final int COUNTDOWN_SECONDS = 3;
@@ -29,6 +30,7 @@ final class DialogAdvertProvider implements AdvertProvider {
     @Override
     public void show(String name, AdvertBridge.Request request) {
         if (!isRewarded(name)) {
+            ui.post(() -> Toast.makeText(activity, R.string.advert_title, Toast.LENGTH_SHORT).show());
             request.skipped();
             return;
         }
