@@ -190,6 +190,7 @@ void App::StartRecording(const std::string& scene) {
 void App::Record(const std::vector<std::string>& deviceEvents) {
     eng::InputFrame frame = world_->Inputs().Polled();
     frame.deviceEvents.insert(frame.deviceEvents.end(), deviceEvents.begin(), deviceEvents.end());
+    for (std::string& call : std::exchange(hostAnswers_, {})) frame.hostCalls.push_back(std::move(call));
     std::vector<std::string> clicks = std::exchange(pointerClicks_, {});
     if (adOverlay_)
         for (std::string& name : adOverlay_->TakeDevicePresses()) clicks.push_back(std::move(name));
@@ -226,6 +227,12 @@ bool App::Step(double dt) {
 }
 
 void App::DeviceLost(const std::string& event) { deviceEvents_.push_back(event); }
+
+void App::HostAnswer(const std::string& call) {
+    const auto dot = call.rfind('.');
+    world_->Bridge().SendMessage(call.substr(0, dot), call.substr(dot + 1));
+    if (recorder_) hostAnswers_.push_back(call);
+}
 
 void App::PauseForDevices(const std::vector<std::string>& events) {
     BaseUi* ui = BaseUi::Instance.Get();

@@ -51,6 +51,9 @@ public:
     /// The window lost focus ("focuslost") or the only pad went ("padunplugged"):
     /// the next frame opens the pause menu, unless time already stands still.
     void DeviceLost(const std::string& event);
+    /// A host's reverse call, "entity.operation", from outside the input (a
+    /// window playing a script); a recording keeps it.
+    void HostAnswer(const std::string& call);
     /// The advert simulator's overlay (--ads simulate), or null.
     AdOverlay* Adverts() { return adOverlay_ ? &*adOverlay_ : nullptr; }
     /// Background, foreground, low memory and lost render devices.
@@ -79,6 +82,7 @@ private:
     std::vector<std::string> deviceEvents_;  ///< from the window, for the next frame
     std::unique_ptr<Recorder> recorder_;     ///< --record
     std::vector<std::string> pointerClicks_; ///< pressed by the pointer since the last frame
+    std::vector<std::string> hostAnswers_;   ///< HostAnswer's since the last frame, for the recording
     AppEvents events_{*this};
     int framesRun_ = 0;
     std::optional<int> frameLimit_;  ///< none: the window runs until it is closed

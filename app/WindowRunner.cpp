@@ -58,10 +58,8 @@ public:
         bound(eng::Action::Mute, f.Held(eng::Key::M));
         Key(SDL_SCANCODE_RETURN, f.Held(eng::Key::Enter));
         Key(SDL_SCANCODE_BACKSPACE, f.Held(eng::Key::Back));
-        for (const std::string& call : f.hostCalls) {
-            const auto dot = call.rfind('.');
-            app_.World().Bridge().SendMessage(call.substr(0, dot), call.substr(dot + 1));
-        }
+        for (const std::string& call : f.hostCalls) app_.HostAnswer(call);
+        for (const std::string& event : f.deviceEvents) app_.DeviceLost(event);
         for (eng::SystemEvent e : f.system) AppEvents::Push(e);
         for (const std::string& name : f.clicks) Click(name);
     }

@@ -14,7 +14,9 @@ bool IsBack(int sc) { return sc == SDL_SCANCODE_BACKSPACE; }
 }  // namespace
 
 void KeyboardInput::Set(int scancode, bool down) {
-    if (scancode >= 0 && scancode < kScancodes) held_.set(static_cast<std::size_t>(scancode), down);
+    if (scancode < 0 || scancode >= kScancodes) return;
+    held_.set(static_cast<std::size_t>(scancode), down);
+    if (down) tapped_.set(static_cast<std::size_t>(scancode));
 }
 
 bool KeyboardInput::Held(int scancode) const {
@@ -30,19 +32,29 @@ bool KeyboardInput::Handle(const PlatformEvent& pe) {
     if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
     const int sc = e.key.keysym.scancode;
     if (e.type == SDL_KEYDOWN && !e.key.repeat && bindings_->Offer(Device::Keyboard, sc)) return true;
+    // Alt+Enter is the window's fullscreen key, not a menu's confirm.
+    if (e.type == SDL_KEYDOWN && IsConfirm(sc) && sc != SDL_SCANCODE_SPACE && (e.key.keysym.mod & KMOD_ALT) &&
+        !bindings_->ActionOf(Device::Keyboard, sc))
+        return false;
     if (!bindings_->ActionOf(Device::Keyboard, sc) && !IsConfirm(sc) && !IsBack(sc)) return false;
     Set(sc, e.type == SDL_KEYDOWN);
     return true;
+}
+
+bool KeyboardInput::HeldThisFrame(int scancode) const {
+    return Held(scancode) || (scancode >= 0 && scancode < kScancodes && tapped_.test(static_cast<std::size_t>(scancode)));
 }
 
 void KeyboardInput::Poll(InputFrame& into) {
     std::array<bool, kActionCount> actions{};
     for (const Bindings::ActionInfo& i : Bindings::Actions())
         for (int code : bindings_->Codes(Device::Keyboard, i.action))
-            if (Held(code)) actions[static_cast<std::size_t>(i.action)] = true;
+            if (HeldThisFrame(code)) actions[static_cast<std::size_t>(i.action)] = true;
     Bindings::Drive(actions, into);
-    if (Held(SDL_SCANCODE_RETURN) || Held(SDL_SCANCODE_KP_ENTER) || Held(SDL_SCANCODE_SPACE)) into.Hold(Key::Enter);
-    if (Held(SDL_SCANCODE_BACKSPACE)) into.Hold(Key::Back);
+    if (HeldThisFrame(SDL_SCANCODE_RETURN) || HeldThisFrame(SDL_SCANCODE_KP_ENTER) || HeldThisFrame(SDL_SCANCODE_SPACE))
+        into.Hold(Key::Enter);
+    if (HeldThisFrame(SDL_SCANCODE_BACKSPACE)) into.Hold(Key::Back);
+    tapped_.reset();
 }
 
 }  // namespace eng

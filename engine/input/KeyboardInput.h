@@ -26,17 +26,25 @@ public:
     bool Handle(const PlatformEvent& e);
     void Poll(InputFrame& into) override;
     /// Lets go of every key.
-    void ReleaseAll() { held_.reset(); }
+    void ReleaseAll() {
+        held_.reset();
+        tapped_.reset();
+    }
 
     /// Presses or lets go of a key by SDL scancode (tests, tools).
     void Set(int scancode, bool down);
     bool Held(int scancode) const;
 
 private:
+    /// Held now, or pressed since the last poll: a tap let go within one
+    /// frame (a slow frame, a quick finger) still reaches the game.
+    bool HeldThisFrame(int scancode) const;
+
     static constexpr int kScancodes = 512;
     Bindings own_;
     Bindings* bindings_;
     std::bitset<kScancodes> held_;
+    std::bitset<kScancodes> tapped_;  ///< pressed since the last poll
 };
 
 }  // namespace eng

@@ -81,8 +81,9 @@ bool UiSystem::Click(std::string_view entityName) {
     return found->Press();
 }
 
-Selectable* UiSystem::HitTest(Vec2 point, int width, int height) const {
-    const std::vector<RectTransform*> order = DrawOrder();
+Selectable* UiSystem::HitTest(Vec2 point, int width, int height) const { return HitTestIn(DrawOrder(), point, width, height); }
+
+Selectable* UiSystem::HitTestIn(const std::vector<RectTransform*>& order, Vec2 point, int width, int height) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Entity& e = (*it)->entity();
         if (!IsPointerTarget(e) || !(*it)->Contains(point, width, height)) continue;
@@ -121,7 +122,7 @@ UiSystem::Scope UiSystem::FocusScope() const {
     constexpr int w = static_cast<int>(UiViewport::kReferenceWidth), h = static_cast<int>(UiViewport::kReferenceHeight);
     for (size_t i = from; i < order.size(); ++i) {
         Selectable* s = ActiveSelectableOn(order[i]->entity());
-        if (s && s->CanPress() && HitTest(order[i]->ReferenceRect().Center(), w, h) == s) scope.widgets.push_back(s);
+        if (s && s->CanPress() && HitTestIn(order, order[i]->ReferenceRect().Center(), w, h) == s) scope.widgets.push_back(s);
     }
     return scope;
 }

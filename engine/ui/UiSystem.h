@@ -84,6 +84,8 @@ public:
 
 private:
     Entity* ScreenOf(const Selectable* widget) const;
+    /// HitTest over a draw order already walked.
+    static Selectable* HitTestIn(const std::vector<RectTransform*>& order, Vec2 point, int width, int height);
 
     World& world_;
     Ref<Selectable> pressed_;

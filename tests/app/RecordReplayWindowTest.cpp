@@ -31,12 +31,6 @@ xdotool key Escape; sleep 0.3; xdotool key Escape
 wait $pid
 )sh";
 
-std::string Read(const std::string& file) {
-    std::stringstream s;
-    s << std::ifstream(file).rdbuf();
-    return s.str();
-}
-
 }  // namespace
 
 TEST(RecordReplay, AWindowRunPlayedWithRealKeysReplaysHeadlessToTheSameReport) {
@@ -45,9 +39,9 @@ TEST(RecordReplay, AWindowRunPlayedWithRealKeysReplaysHeadlessToTheSameReport) {
     const std::string driver = dir.Write("driver.sh", kDriver);
     const std::string cmd = "chmod +x '" + driver + "' && EXE='" + std::string(BRAWL_EXE) + "' DIR='" + dir.Path().string() +
                             "' xvfb-run -a -s '-screen 0 1280x720x24' '" + driver + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << Read(dir / "window-err.txt");
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << test::ReadText(dir / "window-err.txt");
 
-    const std::string recording = Read(dir / "run.txt");
+    const std::string recording = test::ReadText(dir / "run.txt");
     ASSERT_NE(recording.find("# seed "), std::string::npos) << recording;
     EXPECT_NE(recording.find("# scene Stage1"), std::string::npos);
     EXPECT_NE(recording.find("# ads simulate"), std::string::npos) << "the window's advert mode";

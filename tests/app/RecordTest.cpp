@@ -10,16 +10,6 @@
 
 #include "tests/support/HeadlessRun.h"
 
-namespace {
-
-std::string Read(const std::string& file) {
-    std::stringstream s;
-    s << std::ifstream(file).rdbuf();
-    return s.str();
-}
-
-}  // namespace
-
 TEST(Record, ARecordedRunReplaysToTheSameReport) {
     test::ScratchFolder dir;
     const std::string script = dir.Write("in.txt",
@@ -38,7 +28,7 @@ TEST(Record, ARecordedRunReplaysToTheSameReport) {
         nlohmann::json first = test::Play(dir, c.flags + " --record '" + rec + "'");
         first.erase("autoplay");  // the bot's own figures; a replay plays without it
         const nlohmann::json again = test::Play(dir, "--input '" + rec + "'");
-        EXPECT_EQ(first, again) << Read(rec);
+        EXPECT_EQ(first, again) << test::ReadText(rec);
     }
 }
 
@@ -46,7 +36,7 @@ TEST(Record, TheHeaderSaysHowTheRunBeganAndFlagsWinOverIt) {
     test::ScratchFolder dir;
     const std::string rec = dir / "rec.txt";
     test::Play(dir, "--scene TestPlayer --seed 42 --frames 30 --record '" + rec + "'");  // a store with hit pause off
-    const std::string text = Read(rec);
+    const std::string text = test::ReadText(rec);
     for (const char* line : {"# seed 42\n", "# scene TestPlayer\n", "# ads instant\n", "# setting HitPause 0\n",
                              "# setting MaxHealth 200\n", "# setting NormAttackRange 4.5\n", "30\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
@@ -63,7 +53,7 @@ TEST(Record, AReplaysStoredValuesStayOutOfThePlayersStore) {
     EXPECT_EQ(r.report["store"]["MaxHealth"], 900);
     const std::string cmd = std::string(BRAWL_EXE) + " --headless --data '" + data + "' --input '" + rec + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(Read(data + "/settings.json").find("900"), std::string::npos);
+    EXPECT_EQ(test::ReadText(data + "/settings.json").find("900"), std::string::npos);
 }
 
 TEST(Record, AnUnwritableFileStopsTheRunBeforeItStarts) {

@@ -43,8 +43,8 @@ TEST_F(PadOnly, ReachesEveryPauseMenuButtonAndBackResumes) {
         {"back closes the menu", "1 back\n10\n", "Stage1", "none", 1},
         {"Escape closes it too, and opens no escape panel", "1 esc\n10\n", "Stage1", "none", 1},
         {"down then enter restarts", "1 v=-1\n1\n1 enter\n10\n", "Stage1", "none", 1},
-        {"down twice then enter opens the settings", "1 v=-1\n1\n1 v=-1\n1\n1 enter\n10\n", "Stage1", "pause", 0},
-        {"settings, then back, then back again", "1 v=-1\n1\n1 v=-1\n1\n1 enter\n5\n1 back\n5\n1 back\n5\n", "Stage1", "none", 1},
+        {"to the bottom then enter opens the settings", "1 v=-1\n1\n1 v=-1\n1\n1 v=-1\n1\n1 enter\n10\n", "Stage1", "pause", 0},
+        {"settings, then back, then back again", "1 v=-1\n1\n1 v=-1\n1\n1 v=-1\n1\n1 enter\n5\n1 back\n5\n1 back\n5\n", "Stage1", "none", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -53,6 +53,14 @@ TEST_F(PadOnly, ReachesEveryPauseMenuButtonAndBackResumes) {
         EXPECT_EQ(r["screen"], c.screen);
         EXPECT_EQ(r["timeScale"], c.timeScale);
     }
+}
+
+TEST_F(PadOnly, BuysAnUpgradeFromThePauseMenu) {
+    // Upgrades is third; the panel's first button buys health with an advert (watched at once headless).
+    const auto r = Play(std::string(kPlay) + "1 click=PauseButton\n5\n1 v=-1\n1\n1 v=-1\n1\n1 enter\n5\n1 enter\n5\n1 back\n5\n1 back\n5\n");
+    EXPECT_EQ(r["store"]["MaxHealth"], 400);
+    EXPECT_EQ(r["screen"], "none");
+    EXPECT_EQ(r["timeScale"], 1) << "closing the panel, then resuming, lets time run";
 }
 
 TEST_F(PadOnly, LeavesFromTheEscapePanelByItsSecondButton) {

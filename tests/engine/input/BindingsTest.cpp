@@ -90,3 +90,13 @@ TEST(KeyboardInput, MenuKeysStayWhateverIsBound) {
     k.Poll(f);
     for (eng::Key key : {eng::Key::J, eng::Key::Enter, eng::Key::Back}) EXPECT_TRUE(f.Held(key));
 }
+
+TEST(KeyboardInput, AltEnterIsNoConfirm) {
+    eng::KeyboardInput k;
+    SDL_Event e = test::Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+    e.key.keysym.mod = KMOD_LALT;
+    EXPECT_FALSE(k.Handle(eng::AsPlatformEvent(e)));
+    eng::InputFrame f;
+    k.Poll(f);
+    EXPECT_FALSE(f.Held(eng::Key::Enter));
+}

@@ -37,6 +37,13 @@ protected:
         return pad_.Handle(eng::AsPlatformEvent(e));
     }
     void Plug() { ASSERT_TRUE(Device(SDL_CONTROLLERDEVICEADDED, index_)); }
+    /// Plugs the virtual pad into another source (one with bindings of its own).
+    void PlugInto(eng::GamepadInput& pad) const {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERDEVICEADDED;
+        e.cdevice.which = index_;
+        pad.Handle(eng::AsPlatformEvent(e));
+    }
     // Lets go of everything on the pad. A virtual trigger's raw -32768..32767
     // reads 0..1, so at rest it sits at the bottom.
     void Release() {
@@ -112,10 +119,7 @@ TEST_F(GamepadInputTest, AAndBAlsoWorkTheMenus) {
 TEST_F(GamepadInputTest, RemappedButtonsDriveTheirActions) {
     eng::Bindings binds;
     eng::GamepadInput pad(&binds);
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERDEVICEADDED;
-    e.cdevice.which = index_;
-    pad.Handle(eng::AsPlatformEvent(e));
+    PlugInto(pad);
     ASSERT_EQ(binds.Bind(eng::Device::Pad, eng::Action::Attack1, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), "RB is already Run");
     ASSERT_EQ(binds.Bind(eng::Device::Pad, eng::Action::Attack1, SDL_CONTROLLER_BUTTON_BACK), "");
     Release();
@@ -136,10 +140,7 @@ TEST_F(GamepadInputTest, RemappedButtonsDriveTheirActions) {
 TEST_F(GamepadInputTest, ACaptureTakesTheNextButtonAndKeepsItOutUntilLetGo) {
     eng::Bindings binds;
     eng::GamepadInput pad(&binds);
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERDEVICEADDED;
-    e.cdevice.which = index_;
-    pad.Handle(eng::AsPlatformEvent(e));
+    PlugInto(pad);
     binds.StartCapture(eng::Device::Pad, eng::Action::Grab);
     Release();
     SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_LEFTSTICK, 1);
@@ -170,7 +171,9 @@ TEST_F(GamepadInputTest, UnpluggedPadGivesNothing) {
     EXPECT_EQ(pad_.Connected(), 1);
     SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_A, 1);
     EXPECT_TRUE(Poll().Held(eng::Key::J));
+    EXPECT_EQ(pad_.LastChange(), eng::GamepadInput::Change::None) << "a pad seen twice is no change";
     EXPECT_TRUE(Device(SDL_CONTROLLERDEVICEREMOVED, instance_));
+    EXPECT_EQ(pad_.LastChange(), eng::GamepadInput::Change::LastUnplugged) << "the game pauses for it";
     EXPECT_EQ(pad_.Connected(), 0);
     EXPECT_FALSE(Poll().Held(eng::Key::J));
 }

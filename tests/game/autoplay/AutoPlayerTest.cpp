@@ -352,9 +352,11 @@ TEST_F(AutoPlayerTest, FliesOnOnceAirborne) {
 }
 
 // The summoned sword is taken: the bot stands on it, presses L and flies.
+// It is summoned at a wrecked motorbike's depth (z 0 here), and stands at the
+// depth of its lane on the street like any prop, so it can be reached.
 TEST_F(AutoPlayerTest, TakesTheSwordAndFlies) {
     LoadSceneText(StageWith(nlohmann::json::array(
-        {{{"template", "Sword"}, {"name", "Sword"}, {"position", {8, -11.5, -5.75}}}})));
+        {{{"template", "Sword"}, {"name", "Sword"}, {"position", {8, -11.5, 0}}}})));
     Frames(kIntroFrames);
     StartBot();
     int frames = 0;
