@@ -74,10 +74,14 @@ public:
     template <class T>
     T* As(TypeId want) {
         static_assert(std::is_base_of_v<Behaviour, T>);
-        BehaviourTypes::Answer& known = BehaviourTypes::Slot(Kind(), want);
-        if (known == BehaviourTypes::Answer::Unknown)
-            known = dynamic_cast<T*>(this) ? BehaviourTypes::Answer::Yes : BehaviourTypes::Answer::No;
-        return known == BehaviourTypes::Answer::Yes ? static_cast<T*>(this) : nullptr;
+        if constexpr (std::is_same_v<T, Behaviour>) {
+            return this;
+        } else {
+            BehaviourTypes::Answer& known = BehaviourTypes::Slot(Kind(), want);
+            if (known == BehaviourTypes::Answer::Unknown)
+                known = dynamic_cast<T*>(this) ? BehaviourTypes::Answer::Yes : BehaviourTypes::Answer::No;
+            return known == BehaviourTypes::Answer::Yes ? static_cast<T*>(this) : nullptr;
+        }
     }
 
     /// Starts a timed routine on this behaviour; it runs at once up to its first wait.
