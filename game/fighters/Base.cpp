@@ -108,15 +108,39 @@ void Base::GetAttack(float damage, eng::Entity* /*attacker*/) {
 }
 
 void Base::Die() {
+    UnlockSkill();
+    LeaveLists();
+    entity().SetActive(false);
+    world().Destroy(&entity(), kDieDestroyDelay);
+}
+
+void Base::UnlockSkill() const {
     if (::Player* player = DataBase::Player()) {
         if (haveskill >= 0 && haveskill < static_cast<int>(player->SKill.size()))
             player->SKill[static_cast<size_t>(haveskill)] = 1;
     }
+}
+
+void Base::LeaveLists() const {
     RemoveFrom(DataBase::AllEnemy(), &entity());
     RemoveFrom(DataBase::CanInteractive(), &entity());
     if (DataCenter* dc = DataBase::DC.Get()) RemoveFrom(dc->Players, &entity());
-    entity().SetActive(false);
-    world().Destroy(&entity(), kDieDestroyDelay);
+}
+
+void Base::StartBrain() {
+    if (continuitygetattack != 1) return;
+    GetHurt = false;
+    if (eng::Animator* anim = entity().Get<eng::Animator>()) {
+        anim->Play("idle");
+        anim->SetBool("idle", true);
+    }
+    isstop = false;
+}
+
+void Base::ListEnemyClipCalls(eng::MessageTable& t) {
+    Base::Messages(t);
+    t.On("StartBrain", &Base::StartBrain);
+    t.On("HurtFly", &Base::HurtFly);
 }
 
 void Base::Falldown() {}
