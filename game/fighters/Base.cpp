@@ -150,6 +150,7 @@ void Base::MyStart() {}
 // ---- Lifecycle ----
 
 void Base::Start() {
+    pickup_ = entity().Get<Interactive>();
     MaxHealth = health;
     DataBase::NormalBar(0);
     StartRoutine(getattackrecover());
@@ -165,7 +166,7 @@ void Base::FixedUpdate() {
 void Base::Update() {
     // A carried prop is airborne in the hand: it must not land there, nor take
     // the hand's height as its ground line.
-    if (Interactive::Carried(entity())) return;
+    if (pickup_ && pickup_->holder) return;
     float y = transform().Position().y;
     if (!sky) {
         Ground_y = y;
@@ -219,7 +220,10 @@ eng::Routine Base::SealRestart() {
     seal = false;
 }
 
-eng::Body2D* Base::Body() const { return entity().Get<eng::Body2D>(); }
+eng::Body2D* Base::Body() const {
+    if (!body_) body_ = entity().Get<eng::Body2D>();
+    return body_;
+}
 
 void Base::Fields(eng::FieldTable& t) {
     t.Add("FlyState", FlyState);

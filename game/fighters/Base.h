@@ -24,6 +24,8 @@ class Entity;
 class Body2D;
 }  // namespace eng
 
+class Interactive;
+
 class Base : public eng::Behaviour {
 public:
     bool FlyState = false;  ///< flight mode (the player's flight)
@@ -166,4 +168,8 @@ protected:
 
 private:
     void TurnFace();
+    // Behaviours of this entity read every frame, found once (behaviours are
+    // never taken off an entity, so the pointers live as long as this one).
+    const Interactive* pickup_ = nullptr;    ///< looked up at Start
+    mutable eng::Body2D* body_ = nullptr;    ///< looked up until there is one (Sky adds it)
 };
