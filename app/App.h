@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/AdOverlay.h"
+#include "app/AppEvents.h"
 #include "app/GameContent.h"
 #include "app/Options.h"
 #include "engine/audio/Audio.h"
@@ -33,6 +34,8 @@ public:
     bool Step(double dt = 1.0 / 60.0);
     /// Writes the report, saves settings.
     void Shutdown();
+    /// Puts the master volume into the setting store and writes the store.
+    void SaveSettings();
 
     eng::World& World() { return *world_; }
     eng::Audio& Sound() { return audio_; }
@@ -44,6 +47,8 @@ public:
     eng::ScriptedInput* Script() { return script_ ? &*script_ : nullptr; }
     /// The advert simulator's overlay (--ads simulate), or null.
     AdOverlay* Adverts() { return adOverlay_ ? &*adOverlay_ : nullptr; }
+    /// Background, foreground, low memory and lost render devices.
+    AppEvents& Events() { return events_; }
 
 private:
     void FeedScriptEvents();
@@ -60,6 +65,7 @@ private:
     std::optional<AdOverlay> adOverlay_;
     std::optional<AutoPlayer> bot_;   ///< --autoplay
     std::optional<PlayerWarp> warp_;  ///< --warp, until the player has been placed
+    AppEvents events_{*this};
     int framesRun_ = 0;
     int frameLimit_ = 0;  ///< 0: none
 };

@@ -130,3 +130,32 @@ bool DrawArtSheet(const eng::ArtLibrary& art, const std::string& file, std::stri
     r->DrawPrepared(cmds, {0.16f, 0.17f, 0.2f, 1});
     return r->SaveScreenshot(file, error);
 }
+
+bool DrawIcon(const eng::ArtLibrary& art, const std::string& file, int size, std::string& error) {
+    const eng::ArtLibrary::Resolved hero = art.Find("Player");
+    if (!hero || !hero.entry->rig) {
+        error = "the art has no rig named 'Player' to draw the icon from";
+        return false;
+    }
+    const eng::ArtEntry& e = *hero.entry;
+    auto r = eng::SdlRenderer::Offscreen(size, size, art, error);
+    if (!r) return false;
+    const float s = static_cast<float>(size);
+    eng::DrawCommands cmds;
+    eng::MeshBuilder(cmds.mesh).RoundedRect({s * 0.03f, s * 0.03f}, {s * 0.97f, s * 0.97f}, s * 0.18f,
+                                            eng::Paint::Solid({0.86f, 0.32f, 0.18f, 1}));
+    eng::ArtDrawState st;
+    st.pose = std::max(e.rig->FindPose("", "马步冲拳"), 0);
+    st.poseTime = 0.5f;
+    st.timeline = 0.5f;
+    // The figure's bounds fill most of the tile, centred.
+    const eng::ArtBounds& b = e.bounds;
+    const eng::Vec2 extent = b.Empty() ? eng::Vec2{2, 2} : b.max - b.min;
+    const eng::Vec2 mid = b.Empty() ? eng::Vec2{0, 1} : b.Center();
+    const float scale = s * 0.78f / std::max(std::max(extent.x, extent.y), 0.1f);
+    st.transform = eng::Affine::Translate({s * 0.5f - mid.x * scale, s * 0.5f + mid.y * scale}) *
+                   eng::Affine::Scale({scale, -scale});
+    eng::ArtPainter(cmds).Draw(e, st);
+    r->DrawPrepared(cmds, {0, 0, 0, 0});
+    return r->SaveScreenshot(file, error);
+}

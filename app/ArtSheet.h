@@ -14,3 +14,7 @@ class ArtLibrary;
 /// With `only`, just the images whose name starts with it.
 bool DrawArtSheet(const eng::ArtLibrary& art, const std::string& file, std::string& error,
                   const std::string& only = "");
+
+/// Draws the game's icon, `size` pixels square, into a PNG at `file`: the
+/// brawler mid-punch on a rounded tile. False, with a reason, when it cannot.
+bool DrawIcon(const eng::ArtLibrary& art, const std::string& file, int size, std::string& error);

@@ -25,6 +25,7 @@ int RunHeadless(App& app, const Options& options) {
             std::string error;
             renderer = eng::SdlRenderer::Offscreen(1280, 720, app.Content()->Art(), error);
             if (!renderer) throw RunError(error);
+            app.Events().SetRenderer(renderer.get());
         }
         eng::FrameInfo info;
         info.ui = &app.Ui();
@@ -64,5 +65,6 @@ int RunHeadless(App& app, const Options& options) {
     }
     if (options.stats)
         std::printf("%s\n", stats.Summary(renderer ? renderer->Name() : "none", 1280, 720).c_str());
+    app.Events().SetRenderer(nullptr);
     return 0;
 }

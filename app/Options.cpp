@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/ParseFloat.h"
+
 namespace {
 
 template <class T>
@@ -17,8 +19,7 @@ T ParseNumber(const std::string& flag, const std::string& text, T min) {
 // A finite decimal number, such as a world x.
 float ParseFloat(const std::string& flag, const std::string& text) {
     float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    if (!eng::ParseFloat(text, value) || !std::isfinite(value))
         throw UsageError(flag + ": expected a number, got '" + text + "'");
     return value;
 }
@@ -36,7 +37,8 @@ const char* UsageText() {
     return "usage: brawlstreet [--headless] [--scene NAME] [--frames N] [--seed N] [--data DIR]\n"
            "                   [--input FILE] [--report FILE] [--content DIR] [--warp X] [--autoplay]\n"
            "                   [--screenshot FILE [--at-frame N]...] [--touch] [--software] [--stats]\n"
-           "                   [--art-sheet FILE] [--ads off|simulate|instant]\n"
+           "                   [--art-sheet FILE] [--icon FILE] [--launcher-icons DIR] [--ads off|simulate|instant]\n"
+           "                   [--audio-out FILE]\n"
            "  --headless     run without a window or audio device\n"
            "  --scene NAME   first scene (default StartPage)\n"
            "  --frames N     run N frames of 1/60 s, then exit\n"
@@ -45,9 +47,12 @@ const char* UsageText() {
            "  --input FILE   scripted input, one segment a line: COUNT [h=F] [v=F] [shift] [j] [k] [l] [esc]\n"
            "                 [click=ENTITY] [host=ENTITY.OPERATION]\n"
            "  --report FILE  write a JSON summary at exit\n"
-           "  --content DIR  content folder to load scenes and templates from\n"
+           "  --content DIR  content folder to load everything from (default: beside the binary,\n"
+           "                 then ../share/brawlstreet)\n"
            "  --ads MODE     adverts: off (asked for, never answered), simulate (the desktop overlay),\n"
            "                 instant (rewarded ones watched at once; the headless default)\n"
+           "  --audio-out FILE  write what the mixer plays into a WAV file, rendered by the game's\n"
+           "                 frames (the same file on every run of one script); nothing goes to the device\n"
            "  --warp X       once the player exists, put it at x X on its depth band (debug, tests)\n"
            "  --autoplay     the bot plays, seeded by --seed; an --input script's keys and clicks add to it\n"
            "  --screenshot FILE  save a PNG of the frame given by the --at-frame that follows (the\n"
@@ -59,7 +64,9 @@ const char* UsageText() {
            "  --software     draw the window with SDL's software renderer\n"
            "  --stats        print start-up time, whole-frame times (median, 95th and 99th percentiles,\n"
            "                 max) and peak memory at exit; a headless run then draws every frame off-screen\n"
-           "  --art-sheet FILE  draw every art image (each rig in each pose) into one PNG, then exit\n";
+           "  --art-sheet FILE  draw every art image (each rig in each pose) into one PNG, then exit\n"
+           "  --icon FILE       draw the game's 256x256 icon into a PNG, then exit\n"
+           "  --launcher-icons DIR  draw the app's icon at Android's densities into DIR/mipmap-*/, then exit\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -88,6 +95,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--ads") o.ads = ParseAds(a, value());
         else if (a == "--warp") o.warp = ParseFloat(a, value());
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--audio-out") o.audioOut = text();
         else if (a == "--screenshot") {
             o.screenshots.push_back({text(), 0});
             shotOpen = true;
@@ -104,6 +112,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 throw UsageError("--at-frame: '" + last.file + "' has its frame already (put %d in the name for several)");
             }
         } else if (a == "--art-sheet") o.artSheet = text();
+        else if (a == "--icon") o.icon = text();
+        else if (a == "--launcher-icons") o.launcherIcons = text();
         else if (a == "--touch") o.touch = true;
         else if (a == "--stats") o.stats = true;
         else if (a == "--software") o.software = true;

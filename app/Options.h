@@ -15,7 +15,7 @@ struct Options {
     std::optional<std::string> dataDir; ///< setting store folder
     std::optional<std::string> inputFile;
     std::optional<std::string> reportFile;
-    std::optional<std::string> contentDir; ///< content folder (default: the game's own)
+    std::optional<std::string> contentDir; ///< content folder (default: found beside the binary)
     bool help = false;
     /// Adverts: off (asked for, never answered), simulate (the desktop simulator),
     /// instant (rewarded ones watched at once). Default: instant headless, simulate in a window.
@@ -23,6 +23,7 @@ struct Options {
     std::optional<Ads> ads;
     std::optional<float> warp;  ///< put the player at this x once it exists (debug, tests)
     bool autoplay = false;      ///< the bot plays, beside any --input script
+    std::optional<std::string> audioOut;  ///< WAV file the mixer plays into, frame by frame
 
     // Window and pictures
     struct Screenshot {
@@ -31,6 +32,8 @@ struct Options {
     };
     std::vector<Screenshot> screenshots;
     std::optional<std::string> artSheet;  ///< draw every art image into this PNG and exit
+    std::optional<std::string> icon;      ///< draw the game's icon into this PNG and exit
+    std::optional<std::string> launcherIcons;  ///< draw the app icon's PNGs into this folder and exit
     bool touch = false;                   ///< show the on-screen controls; the mouse drives them
     bool stats = false;                   ///< print frame timings and memory at exit
     bool software = false;                ///< the window uses SDL's software renderer

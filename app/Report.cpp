@@ -11,6 +11,7 @@
 #include "game/flow/BaseUi.h"
 #include "game/player/Player.h"
 #include "game/player/StoredUpgrades.h"
+#include "game/presentation/RunStats.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
 
@@ -68,6 +69,13 @@ std::string BuildReport(eng::World& world, const eng::Audio& audio, int frames) 
         r["boss"] = {{"health", b->health}, {"x", b->transform().Position().x}};
     else
         r["boss"] = nullptr;
+    if (const RunStats* stats = RunStats::Instance.Get())
+        r["stats"] = {{"time", stats->Time()},
+                      {"kills", stats->Kills()},
+                      {"bestCombo", stats->BestCombo()},
+                      {"damageTaken", std::lround(stats->DamageTaken())}};
+    else
+        r["stats"] = nullptr;
     const BaseUi* ui = BaseUi::Instance.Get();
     r["screen"] = ui ? std::string(ui->ShownScreen()) : std::string("none");
     r["hostCalls"] = HostCalls(world);

@@ -53,6 +53,7 @@ public:
             const auto dot = call.rfind('.');
             app_.World().Bridge().SendMessage(call.substr(0, dot), call.substr(dot + 1));
         }
+        for (eng::SystemEvent e : f.system) AppEvents::Push(e);
         for (const std::string& name : f.clicks) Click(name);
     }
 
@@ -118,6 +119,7 @@ private:
 int RunWindow(App& app, const Options& options) {
     eng::Window::Settings settings;
     settings.software = options.software;
+    AppEvents::SetPlatformHints();
     std::string error;
     std::unique_ptr<eng::Window> window = eng::Window::Open(settings, app.Content()->Art(), error);
     if (!window) {
@@ -130,9 +132,14 @@ int RunWindow(App& app, const Options& options) {
     eng::GamepadInput gamepad;
     eng::TouchControls touch;
     eng::PointerInput pointer;
-    touch.visible = options.touch || eng::Window::HasTouchScreen();
+    touch.visible = options.touch || eng::TouchControls::ShownByDefault(SDL_GetPlatform(), eng::Window::HasTouchScreen());
     touch.mouseDrives = options.touch;
     touch.ui = &app.Ui();  // menu buttons in the stick's corner stay pressable
+    app.Events().SetRenderer(&renderer);
+    app.Events().OnBackground([&] {
+        keyboard.ReleaseAll();
+        touch.ReleaseAll();
+    });
     eng::Input& input = app.World().Inputs();
     input.AddSource(&keyboard);
     input.AddSource(&gamepad);
@@ -150,6 +157,7 @@ int RunWindow(App& app, const Options& options) {
     eng::ScreenOverlay overlay;
     auto draw = [&] {
         const int w = renderer.Width(), h = renderer.Height();
+        touch.FitToDisplay(window->DisplayDpi(), w, h);
         touch.BuildOverlay(overlay, w, h);
         eng::FrameInfo info;
         info.ui = &app.Ui();
@@ -177,7 +185,9 @@ int RunWindow(App& app, const Options& options) {
     while (true) {
         const auto t0 = Clock::now();
         if (player) player->Feed();
-        window->PumpEvents([&](const eng::PlatformEvent& e) {
+        window->PumpEvents([&](const eng::PlatformEvent& raw) {
+            if (app.Events().Handle(raw)) return;
+            const eng::PlatformEvent e = AppEvents::BackAsEscape(raw);
             const int w = window->Width(), h = window->Height();
             if (AdOverlay* ads = app.Adverts(); ads && ads->Handle(e, w, h)) return;
             if (touch.Handle(e, w, h)) return;
@@ -196,6 +206,11 @@ int RunWindow(App& app, const Options& options) {
         const double dt = player ? kScriptFrame : std::clamp(real, 0.0, 1.0 / 3.0);
         const auto t1 = Clock::now();
         if (!app.Step(dt)) break;
+        if (app.Events().InBackground()) {
+            // No surface to draw on; a phone's loop idles until it is back.
+            if (!player) SDL_Delay(50);
+            continue;
+        }
         const auto t2 = Clock::now();
         draw();
         const auto t3 = Clock::now();
@@ -208,6 +223,8 @@ int RunWindow(App& app, const Options& options) {
         draw();
         save(atEnd);
     }
+    app.Events().SetRenderer(nullptr);
+    app.Events().OnBackground(nullptr);
     input.RemoveSource(&keyboard);
     input.RemoveSource(&gamepad);
     input.RemoveSource(&touch);

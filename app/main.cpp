@@ -3,12 +3,15 @@
 //   Loop:     one frame at a time until the run is over, in a window or headless
 //   Shutdown: settings saved, report written
 
+#include <SDL_main.h>  // a phone's SDL activity calls main through it
+
 #include <cstdio>
 #include <exception>
 
 #include "app/App.h"
 #include "app/ArtSheet.h"
 #include "app/HeadlessRunner.h"
+#include "app/LauncherIcon.h"
 #include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +32,16 @@ int main(int argc, char** argv) {
         if (options.artSheet) {
             std::string error;
             if (!DrawArtSheet(app.Content()->Art(), *options.artSheet, error)) throw RunError(error);
+            return 0;
+        }
+        if (options.icon) {
+            std::string error;
+            if (!DrawIcon(app.Content()->Art(), *options.icon, 256, error)) throw RunError(error);
+            return 0;
+        }
+        if (options.launcherIcons) {
+            std::string error;
+            if (!DrawLauncherIcons(app.Content()->Art(), *options.launcherIcons, error)) throw RunError(error);
             return 0;
         }
         const int status = options.headless ? RunHeadless(app, options) : RunWindow(app, options);  // Loop

@@ -10,13 +10,14 @@
 #include "engine/audio/SoundLoader.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/content/AssetCatalog.h"
+#include "engine/content/ContentFiles.h"
 
 namespace {
 
-std::filesystem::path Folder() { return std::filesystem::path(BRAWL_CONTENT_DIR) / "sounds"; }
+const eng::ContentFiles& Files() { return eng::ContentFiles::Shipped(); }
 
 const eng::SoundSet& Set() {
-    static const eng::SoundSet set = eng::SoundLoader::ReadFolder(Folder());
+    static const eng::SoundSet set = eng::SoundLoader::ReadFolder(Files(), "sounds");
     return set;
 }
 
@@ -25,7 +26,7 @@ void BM_LoadAllSounds(benchmark::State& state) {
     for (auto _ : state) {
         eng::AudioLibrary library;
         eng::AssetCatalog catalog;
-        const auto stats = eng::SoundLoader::LoadFolder(Folder(), library, &catalog);
+        const auto stats = eng::SoundLoader::LoadFolder(Files(), "sounds", library, &catalog);
         benchmark::DoNotOptimize(library.Size());
         state.counters["audio_s"] = stats.audioSeconds;
     }
@@ -33,7 +34,7 @@ void BM_LoadAllSounds(benchmark::State& state) {
 BENCHMARK(BM_LoadAllSounds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadDescriptions(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(eng::SoundLoader::ReadFolder(Folder()).sounds.size());
+    for (auto _ : state) benchmark::DoNotOptimize(eng::SoundLoader::ReadFolder(Files(), "sounds").sounds.size());
 }
 BENCHMARK(BM_ReadDescriptions)->Unit(benchmark::kMillisecond);
 

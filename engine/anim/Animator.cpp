@@ -45,6 +45,7 @@ void Animator::OnDisable() {
 void Animator::Fields(FieldTable& t) {
     t.Add("controller", controllerRef_);
     t.Add("speed", speed_);
+    t.Within(0, 100);  // scales every clip's time
 }
 
 // --- states -----------------------------------------------------------------
@@ -164,8 +165,17 @@ void Animator::EnsureController() {
 
 // --- stepping -------------------------------------------------------------------
 
+void Animator::Hold(float seconds) {
+    if (std::isfinite(seconds)) hold_ = std::max(hold_, seconds);
+}
+
 void Animator::Step(float dt) {
     if (!IsActiveAndEnabled()) return;
+    if (hold_ > 0 && dt > 0) {
+        const float held = std::min(hold_, dt);
+        hold_ -= held;
+        dt -= held;
+    }
     EnsureController();
     const AnimClip* clip = CurrentClip();
     if (!clip) return;

@@ -72,6 +72,11 @@ public:
     // Playback speed: a factor on scaled time; 0 freezes the pose. Negative is taken as 0.
     void SetSpeed(float speed);
     float Speed() const { return speed_; }
+    /// Holds the pose for `seconds` of scaled time (a hit's impact), then
+    /// plays on; overlapping holds last as long as the longest.
+    void Hold(float seconds);
+    /// Scaled seconds of hold left.
+    float Held() const { return hold_; }
 
     // Controller
     const AnimatorController* Controller() const { return controller_; }
@@ -100,6 +105,7 @@ private:
     // Fields
     ControllerRef controllerRef_;
     float speed_ = 1;
+    float hold_ = 0;            ///< scaled seconds the pose stays held
 
     const AnimatorController* controller_ = nullptr;
     bool resolved_ = false;     ///< the field's controller has been looked up (or code set one)

@@ -1,8 +1,9 @@
 #include "engine/anim/AnimatorLibrary.h"
 
+#include "engine/content/ContentFiles.h"
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -11,11 +12,15 @@
 
 namespace eng {
 
-namespace fs = std::filesystem;
 
 namespace {
 
 using Json = nlohmann::json;
+
+// A clip's time is divided by its length and scaled by its speed every frame.
+constexpr float kMaxClipSeconds = 600;
+constexpr float kMaxSpeed = 100;
+constexpr float kMaxExitTime = 1000;  // loops played through before a transition
 
 // Reads one controller file, carrying the file name into every message.
 class Parser {
@@ -98,11 +103,11 @@ private:
         return v.get<std::string>();
     }
 
-    float Number(const Json& v, const std::string& what, float min) const {
+    float Number(const Json& v, const std::string& what, float min, float max) const {
         if (!v.is_number()) Fail(what + " must be a number");
         const double d = v.get<double>();
-        if (!std::isfinite(d) || d < min || d > std::numeric_limits<float>::max())
-            Fail(what + " must be a number of at least " + Format(min));
+        if (!std::isfinite(d) || d < min || d > max)
+            Fail(what + " must be a number from " + Format(min) + " to " + Format(max));
         return static_cast<float>(d);
     }
 
@@ -129,10 +134,10 @@ private:
         Keys(s, {"name", "length", "loop", "speed", "draw", "events"}, where);
 
         if (!s.contains("length")) Fail(where + " has no 'length'");
-        clip.length = Number(s["length"], where + ": 'length'", 0);
+        clip.length = Number(s["length"], where + ": 'length'", 0, kMaxClipSeconds);
         if (s.contains("loop")) clip.loop = Bool(s["loop"], where + ": 'loop'");
         if (clip.loop && clip.length <= 0) Fail(where + ": a looping clip needs a length above 0");
-        if (s.contains("speed")) clip.speed = Number(s["speed"], where + ": 'speed'", 0);
+        if (s.contains("speed")) clip.speed = Number(s["speed"], where + ": 'speed'", 0, kMaxSpeed);
         if (s.contains("draw")) clip.draw = s["draw"].dump();
 
         if (s.contains("events")) {
@@ -151,7 +156,7 @@ private:
         Keys(e, {"t", "op", "float", "int", "string"}, where);
         AnimClip::Event ev;
         if (!e.contains("t")) Fail(where + " has no time 't'");
-        ev.time = Number(e["t"], where + ": 't'", 0);
+        ev.time = Number(e["t"], where + ": 't'", 0, kMaxClipSeconds);
         if (ev.time > length)
             Fail(where + ": 't' " + Format(ev.time) + " is past the end of the clip (" + Format(length) + " s)");
         if (!e.contains("op")) Fail(where + " has no operation 'op'");
@@ -211,7 +216,7 @@ private:
             }
         }
         if (t.contains("exitTime")) {
-            tr.exitTime = Number(t["exitTime"], where + ": 'exitTime'", 0);
+            tr.exitTime = Number(t["exitTime"], where + ": 'exitTime'", 0, kMaxExitTime);
             // A held clip's normalized time stops at 1: a later exit time would never come.
             if (tr.from >= 0 && !c.states[static_cast<size_t>(tr.from)].loop && tr.exitTime > 1)
                 Fail(where + ": 'exitTime' " + Format(tr.exitTime) + " is never reached by the non-looping state '" +
@@ -235,31 +240,28 @@ AnimatorLibrary& AnimatorLibrary::Default() {
     // A throwing initialiser is retried on the next call, so a bad file keeps being reported.
     static AnimatorLibrary library = [] {
         AnimatorLibrary lib;
-        const fs::path folder = fs::path(BRAWL_CONTENT_DIR) / "animators";
-        std::error_code ec;
-        if (fs::is_directory(folder, ec)) lib.LoadFolder(folder);
+        lib.LoadFolder(ContentFiles::Shipped(), "animators");
         return lib;
     }();
     return library;
 }
 
-void AnimatorLibrary::LoadFolder(const fs::path& folder) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) throw std::runtime_error(folder.string() + ": no such folder");
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    if (ec) throw std::runtime_error(folder.string() + ": cannot list the folder: " + ec.message());
-    std::sort(files.begin(), files.end());
-    for (const auto& f : files) LoadFile(f);
+namespace {
+// "animators/Player.json" -> "Player"
+std::string Stem(std::string_view path) {
+    if (const size_t slash = path.rfind('/'); slash != std::string_view::npos) path.remove_prefix(slash + 1);
+    if (path.ends_with(".json")) path.remove_suffix(5);
+    return std::string(path);
+}
+}  // namespace
+
+void AnimatorLibrary::LoadFolder(const ContentFiles& files, std::string_view folder) {
+    for (const std::string& rel : files.List(folder, ".json"))
+        LoadText(files.Read(rel), files.PathOf(rel), Stem(rel));
 }
 
-const AnimatorController& AnimatorLibrary::LoadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": cannot read the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), file.string(), file.stem().string());
+const AnimatorController& AnimatorLibrary::LoadFile(const std::string& path) {
+    return LoadText(ContentFiles::ReadPath(path, path), path, Stem(path));
 }
 
 const AnimatorController& AnimatorLibrary::LoadText(std::string_view json, const std::string& source,

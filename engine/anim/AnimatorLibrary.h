@@ -31,7 +31,6 @@
 // errors. Every error is a std::runtime_error whose message starts with the
 // file it came from.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +40,8 @@
 
 namespace eng {
 
+class ContentFiles;
+
 class AnimatorLibrary {
 public:
     AnimatorLibrary();
@@ -48,16 +49,17 @@ public:
     AnimatorLibrary(AnimatorLibrary&&) noexcept;
     AnimatorLibrary& operator=(AnimatorLibrary&&) noexcept;
 
-    /// The process-wide library: on first use it loads every controller in
-    /// the game's content/animators folder (throwing on a bad file).
+    /// The shipped game's controllers (animators/ of ContentFiles::Shipped(),
+    /// for tools and tests): loaded on first use, throwing on a bad file.
+    /// The game itself loads its own content's (GameContent).
     static AnimatorLibrary& Default();
 
     // Loading. Each throws std::runtime_error naming the file on any error;
     // a controller whose name is already loaded is an error too.
-    /// Every *.json file directly in `folder`, in file-name order.
-    void LoadFolder(const std::filesystem::path& folder);
-    /// One controller file; its name is the file name without ".json".
-    const AnimatorController& LoadFile(const std::filesystem::path& file);
+    /// Every *.json file directly in the content folder `folder`, in file-name order.
+    void LoadFolder(const ContentFiles& files, std::string_view folder);
+    /// One controller file by path; its name is the file name without ".json".
+    const AnimatorController& LoadFile(const std::string& path);
     /// One controller from text. `source` names it in errors; `name` is used
     /// when the text has no "name" (and must match it when both are given).
     const AnimatorController& LoadText(std::string_view json, const std::string& source,

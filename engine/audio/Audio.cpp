@@ -34,6 +34,20 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullAudio>();
     ApplyMaster();
+    backend_->SetPaused(paused_);
+    backend_->SetMix(mix_);
+    for (size_t i = 0; i < kSoundBusCount; ++i) backend_->SetBusVolume(static_cast<SoundBus>(i), busVolume_[i]);
+}
+
+void Audio::SetMix(const MixSettings& mix) {
+    mix_ = mix;
+    backend_->SetMix(mix_);
+}
+
+void Audio::SetBusVolume(SoundBus bus, float volume) {
+    const float v = std::clamp(volume, 0.0f, 1.0f);
+    busVolume_[static_cast<size_t>(bus)] = v;
+    backend_->SetBusVolume(bus, v);
 }
 
 Audio::~Audio() {
@@ -78,6 +92,11 @@ void Audio::SetMuted(bool muted) {
     ApplyMaster();
 }
 
+void Audio::SetPaused(bool paused) {
+    paused_ = paused;
+    backend_->SetPaused(paused);
+}
+
 bool Audio::ToggleMute() {
     SetMuted(!muted_);
     return muted_;
@@ -86,6 +105,16 @@ bool Audio::ToggleMute() {
 void Audio::LoadMasterVolume(const SettingStore& store) {
     const float v = store.GetFloat(kMasterVolumeKey, 1.0f);
     SetMasterVolume(std::isfinite(v) ? v : 1.0f);
+}
+
+void Audio::LoadBusVolumes(const SettingStore& store) {
+    auto volume = [&](const char* key) {
+        const float v = store.GetFloat(key, 1.0f);
+        return std::isfinite(v) ? v : 1.0f;
+    };
+    const float effects = volume(kEffectsVolumeKey);
+    SetBusVolume(SoundBus::Music, volume(kMusicVolumeKey));
+    for (SoundBus bus : {SoundBus::Effects, SoundBus::Engines, SoundBus::Ui}) SetBusVolume(bus, effects);
 }
 
 void Audio::SaveMasterVolume(SettingStore& store) const { store.SetFloat(kMasterVolumeKey, master_); }

@@ -9,6 +9,7 @@
 // world without sound still runs. Tests make their own and make it current.
 // The current service must outlive the worlds whose sources use it.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,12 +62,29 @@ public:
     /// The M key: mutes or unmutes; returns whether it is now muted.
     bool ToggleMute();
 
+    // The mix: bus gains and the master limiter (content), and the player's
+    // volume per bus, which multiplies the bus's gain before the limiter.
+    const MixSettings& Mix() const { return mix_; }
+    void SetMix(const MixSettings& mix);
+    float BusVolume(SoundBus bus) const { return busVolume_[static_cast<size_t>(bus)]; }
+    /// 0..1 (clamped).
+    void SetBusVolume(SoundBus bus, float volume);
+
     // The master volume survives restarts as a setting of its own (mute does not).
     static constexpr const char* kMasterVolumeKey = "MasterVolume";
     /// Takes the master volume from `store` (1 when it holds none, or nonsense).
     void LoadMasterVolume(const SettingStore& store);
     /// Puts the master volume into `store`; the store's Save writes it.
     void SaveMasterVolume(SettingStore& store) const;
+    // The player's music and effects volumes (floats 0..1, 1 when absent);
+    // effects covers the effects, engines and interface buses.
+    static constexpr const char* kMusicVolumeKey = "MusicVolume";
+    static constexpr const char* kEffectsVolumeKey = "EffectsVolume";
+    void LoadBusVolumes(const SettingStore& store);
+
+    /// Holds every sound, music included, where it is (the app in the background), or lets it go on.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
 
     /// Once per rendered frame, real seconds (sound goes on at time scale 0).
     void Update(float realSeconds) { backend_->Update(realSeconds); }
@@ -82,7 +100,10 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     AudioLibrary clips_;
     float master_ = 1;
+    MixSettings mix_;
+    std::array<float, kSoundBusCount> busVolume_{1, 1, 1, 1};
     bool muted_ = false;
+    bool paused_ = false;
     std::map<std::string, int, std::less<>> played_;
     std::map<std::string, int, std::less<>> missing_;
 };

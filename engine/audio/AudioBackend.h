@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixSettings.h"
 
 namespace eng {
 
@@ -29,9 +30,15 @@ public:
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     /// Scales every voice (0..1); 0 is silence.
     virtual void SetMasterVolume(float volume) = 0;
+    /// The player's volume for one bus (0..1); multiplies the mix's gain.
+    virtual void SetBusVolume(SoundBus, float) {}
+    /// Bus gains and the limiter; backends that do not mix ignore it.
+    virtual void SetMix(const MixSettings&) {}
     /// Called once per rendered frame with the real seconds that passed;
     /// retires voices that have finished.
     virtual void Update(float realSeconds) = 0;
+    /// Holds every voice where it is (the app went to the background) or lets them go on.
+    virtual void SetPaused(bool /*paused*/) {}
     /// False when nothing is heard (the null backend): clips need no samples then.
     virtual bool Audible() const { return true; }
 };

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/MixSettings.h"
+
 namespace eng {
 
 struct AudioClip {
@@ -14,6 +16,7 @@ struct AudioClip {
     int sampleRate = 44100;        ///< samples per second per channel
     int channels = 1;              ///< 1 mono, 2 interleaved stereo
     std::vector<int16_t> samples;  ///< signed 16-bit PCM; may be empty
+    SoundBus bus = SoundBus::Effects;  ///< where the mix puts it
 
     /// A clip of the given PCM; its length follows from the sample count.
     static AudioClip FromPcm(std::string name, std::vector<int16_t> samples, int sampleRate = 44100,

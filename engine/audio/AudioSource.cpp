@@ -63,6 +63,7 @@ void AudioSource::OnDestroy() { Stop(); }
 void AudioSource::Fields(FieldTable& t) {
     t.Add("clip", clip_);
     t.Add("volume", volume_);
+    t.Within(0, 1);
     t.Add("loop", loop);
     t.Add("playOnAwake", playOnAwake);
 }

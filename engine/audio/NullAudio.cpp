@@ -19,6 +19,7 @@ void NullAudio::SetVolume(VoiceId voice, float volume) {
 }
 
 void NullAudio::Update(float realSeconds) {
+    if (paused_) return;
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
         if (!v.loop) v.remaining -= realSeconds;

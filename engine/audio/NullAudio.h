@@ -28,6 +28,7 @@ public:
     void SetVolume(VoiceId voice, float volume) override;
     void SetMasterVolume(float volume) override { master_ = volume; }
     void Update(float realSeconds) override;
+    void SetPaused(bool paused) override { paused_ = paused; }
 
     // What happened
     const std::vector<PlayRecord>& Plays() const { return plays_; }
@@ -37,6 +38,8 @@ public:
     float VoiceVolume(VoiceId voice) const;
     size_t PlayingCount() const { return voices_.size(); }
     float MasterVolume() const { return master_; }
+    /// Held by SetPaused: voices do not run down meanwhile.
+    bool Paused() const { return paused_; }
     void ClearRecords() { plays_.clear(); }
 
 private:
@@ -49,6 +52,7 @@ private:
     std::map<uint32_t, Voice> voices_;
     uint32_t next_ = 1;
     float master_ = 1;
+    bool paused_ = false;
 };
 
 }  // namespace eng

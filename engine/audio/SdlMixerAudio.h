@@ -1,13 +1,12 @@
 #pragma once
-// Plays clips through SDL_mixer: each voice is a mixer channel playing the
-// clip's PCM as a chunk. When every channel is busy, a new sound takes the
-// channel of the oldest sound that does not loop (music and engine loops are
-// never cut off for a hit). Music is just a looping voice.
+// Plays the game's Mixer on the sound device through SDL_mixer: the mixer
+// (voices, buses, limiter, channel rules) fills the device's stream from
+// SDL_mixer's hook, so what plays is exactly what --audio-out writes.
+// Music is just a looping voice.
 //
 // The device is opened in the synthesiser's format (mono, 16-bit,
 // SoundSynth::kSampleRate) and SDL converts for the hardware, so rendered
-// clips play from their own samples without a copy. Clips in another format
-// are converted once, on their first play.
+// clips play from their own samples without a copy.
 //
 // Without a device (a server, Xvfb, an unknown SDL_AUDIODRIVER) use
 // OpenOrNull, which falls back to the null backend and says so once.
@@ -46,7 +45,10 @@ public:
     bool IsPlaying(VoiceId voice) const override;
     void SetVolume(VoiceId voice, float volume) override;
     void SetMasterVolume(float volume) override;
+    void SetBusVolume(SoundBus bus, float volume) override;
+    void SetMix(const MixSettings& mix) override;
     void Update(float realSeconds) override;
+    void SetPaused(bool paused) override;
 
     // The device as opened
     int Channels() const;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/MixSettings.h"
+
 namespace eng {
 
 /// A value over time: a constant, or breakpoints (time, value) joined by
@@ -154,6 +156,9 @@ struct SoundSet {
     std::vector<SoundDesc> sounds;
     std::vector<MusicTrack> tracks;
     std::vector<SoundKey> requiredKeys;  ///< each must be described
+    MixSettings mix;      ///< buses and limiter ("mix"; defaults without one)
+    bool hasMix = false;  ///< one file gave the mix
+    std::string mixFile;  ///< which, for messages
 };
 
 }  // namespace eng

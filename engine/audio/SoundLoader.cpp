@@ -15,6 +15,7 @@
 #include "engine/audio/SoundError.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/content/AssetCatalog.h"
+#include "engine/content/ContentFiles.h"
 #include "engine/content/JsonReader.h"
 
 namespace eng {
@@ -505,6 +506,40 @@ MusicTrack ReadTrack(const std::string& name, const Json& v, const std::string& 
     return t;
 }
 
+// "mix": {"buses": {"music": {"gain": g, "clips": [...]}, ...}, "limiter": {"ceiling", "release"}}
+void ReadMix(const Json& v, const Ctx& c, SoundSet& set) {
+    if (set.hasMix) c.Fail("the mix is described twice");
+    set.hasMix = true;
+    set.mixFile = c.file;
+    OnlyKeys(Object(v, c), c, {"buses", "limiter"});
+    MixSettings& mix = set.mix;
+    if (auto it = v.find("buses"); it != v.end()) {
+        const Ctx cb = c.At("buses");
+        for (auto& [name, bv] : Object(*it, cb).items()) {
+            if (name == "comment") continue;
+            const Ctx cn = cb.At(name);
+            SoundBus bus{};
+            if (!ParseSoundBus(name, bus)) cn.Fail("no such bus (effects, music, engines, ui)");
+            OnlyKeys(Object(bv, cn), cn, {"gain", "clips"});
+            mix.busGain[static_cast<size_t>(bus)] = NumberOr(bv, "gain", cn, 0, 1, 1);
+            if (auto ci = bv.find("clips"); ci != bv.end()) {
+                const Ctx cc = cn.At("clips");
+                if (!ci->is_array()) cc.Fail("expected a list of clip names");
+                for (size_t i = 0; i < ci->size(); ++i) {
+                    const std::string clip = String((*ci)[i], cc.Index(i));
+                    if (!mix.clipBus.emplace(clip, bus).second) cc.Index(i).Fail("'" + clip + "' is on two buses");
+                }
+            }
+        }
+    }
+    if (auto it = v.find("limiter"); it != v.end()) {
+        const Ctx cl = c.At("limiter");
+        OnlyKeys(Object(*it, cl), cl, {"ceiling", "release"});
+        mix.ceiling = NumberOr(*it, "ceiling", cl, 0.1f, 0.99f, mix.ceiling);
+        mix.release = NumberOr(*it, "release", cl, 0.001f, 5, mix.release);
+    }
+}
+
 }  // namespace
 
 void SoundLoader::ReadText(std::string_view text, const std::string& file, SoundSet& set) {
@@ -512,7 +547,8 @@ void SoundLoader::ReadText(std::string_view text, const std::string& file, Sound
     const std::string none;
     const Ctx c{file, none, ""};
     Object(doc, c);
-    OnlyKeys(doc, c, {"clips", "sounds", "music"});
+    OnlyKeys(doc, c, {"clips", "sounds", "music", "mix"});
+    if (auto it = doc.find("mix"); it != doc.end()) ReadMix(*it, c.At("mix"), set);
     if (auto it = doc.find("clips"); it != doc.end()) {
         const Ctx ck = c.At("clips");
         if (!it->is_array()) ck.Fail("expected a list of sound keys");
@@ -528,18 +564,9 @@ void SoundLoader::ReadText(std::string_view text, const std::string& file, Sound
     }
 }
 
-SoundSet SoundLoader::ReadFolder(const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    if (ec) throw SoundError(folder.generic_string(), "", "", "cannot read the folder: " + ec.message());
-    std::sort(files.begin(), files.end());
+SoundSet SoundLoader::ReadFolder(const ContentFiles& files, std::string_view folder) {
     SoundSet set;
-    for (const auto& path : files) {
-        const std::string file = path.generic_string();
-        ReadText(JsonReader::ReadFile(path, file), file, set);
-    }
+    for (const std::string& rel : files.List(folder, ".json")) ReadText(files.Read(rel), files.PathOf(rel), set);
     Check(set);
     return set;
 }
@@ -559,6 +586,10 @@ void SoundLoader::Check(const SoundSet& set) {
     for (const SoundKey& key : set.requiredKeys)
         if (!where.count(key.name))
             throw SoundError(key.file, key.name, "", "is listed as a sound key, but no file in the folder describes it");
+
+    for (const auto& [clip, bus] : set.mix.clipBus)
+        if (!where.count(clip))
+            throw SoundError(set.mixFile, clip, "mix.buses." + std::string(ToString(bus)), "no file in the folder describes it");
 
     // Clip layers name other sounds (not tracks), without going round in circles.
     std::map<std::string_view, int> state;  // 1 visiting, 2 done
@@ -677,6 +708,7 @@ SoundLoader::Stats SoundLoader::Render(const SoundSet& set, AudioLibrary& librar
     Stats stats;
     auto add = [&](AudioClip clip, const std::string& file) {
         stats.audioSeconds += clip.length;
+        clip.bus = set.mix.BusOf(clip.name);
         const std::string name = clip.name;
         if (!library.Add(std::move(clip))) throw SoundError(file, name, "", "the audio library already has a clip of this name");
         if (catalog) catalog->Add(AssetKind::Clip, name);
@@ -708,6 +740,7 @@ SoundLoader::Stats SoundLoader::Describe(const SoundSet& set, AudioLibrary& libr
         clip.name = name;
         clip.length = seconds;
         clip.sampleRate = synth.SampleRate();
+        clip.bus = set.mix.BusOf(name);
         stats.audioSeconds += seconds;
         if (!library.Add(std::move(clip))) throw SoundError(file, name, "", "the audio library already has a clip of this name");
         if (catalog) catalog->Add(AssetKind::Clip, name);
@@ -733,9 +766,9 @@ SoundLoader::Stats SoundLoader::Describe(const SoundSet& set, AudioLibrary& libr
     return stats;
 }
 
-SoundLoader::Stats SoundLoader::LoadFolder(const std::filesystem::path& folder, AudioLibrary& library,
-                                           AssetCatalog* catalog) {
-    return Render(ReadFolder(folder), library, catalog);
+SoundLoader::Stats SoundLoader::LoadFolder(const ContentFiles& files, std::string_view folder,
+                                           AudioLibrary& library, AssetCatalog* catalog) {
+    return Render(ReadFolder(files, folder), library, catalog);
 }
 
 }  // namespace eng

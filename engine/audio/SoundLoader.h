@@ -8,6 +8,9 @@
 //   "clips":  ["name", ...]      sound keys the game plays; each must be described
 //   "sounds": { "name": sound }  sound effects
 //   "music":  { "name": track }  looping music
+//   "mix":    { "buses": { "effects"|"music"|"engines"|"ui": {"gain": 0..1, "clips": [...]} },
+//               "limiter": {"ceiling": 0.1..0.99, "release": seconds} }
+//             one file gives it; clips not listed play on "effects"
 //
 // A "comment" key is allowed (and ignored) in every object; any other unknown
 // key is an error, so a misspelt field never goes quietly unheard.
@@ -66,7 +69,6 @@
 //   "sequence": ["pattern" or ["pattern", ...] played together, ...]; the
 //       whole sequence loops, and what rings past its end sounds at its start.
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -76,6 +78,7 @@ namespace eng {
 
 class AssetCatalog;
 class AudioLibrary;
+class ContentFiles;
 
 class SoundLoader {
 public:
@@ -88,8 +91,9 @@ public:
     };
 
     // Reading. Each throws SoundError naming the file, the sound and the field.
-    /// Reads every *.json file of `folder`, in name order, and checks the set.
-    static SoundSet ReadFolder(const std::filesystem::path& folder);
+    /// Reads every *.json file of the content folder `folder`, in name order,
+    /// and checks the set.
+    static SoundSet ReadFolder(const ContentFiles& files, std::string_view folder);
     /// Adds one file's descriptions to `set`; `file` names it in messages.
     static void ReadText(std::string_view text, const std::string& file, SoundSet& set);
     /// Names unique, every listed key described, clip layers resolvable
@@ -100,7 +104,8 @@ public:
     /// each name to `catalog` as a clip. Checks the set first.
     static Stats Render(const SoundSet& set, AudioLibrary& library, AssetCatalog* catalog);
     /// ReadFolder then Render.
-    static Stats LoadFolder(const std::filesystem::path& folder, AudioLibrary& library, AssetCatalog* catalog);
+    static Stats LoadFolder(const ContentFiles& files, std::string_view folder, AudioLibrary& library,
+                            AssetCatalog* catalog);
     /// Like Render, but the clips get their names and lengths only, no
     /// samples: enough for the null backend (headless runs) in a fraction of
     /// the time. Lengths match the rendered ones to a sample.

@@ -1,8 +1,7 @@
 #include "engine/content/AssetCatalog.h"
 
-#include <system_error>
-
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentFiles.h"
 #include "engine/content/JsonReader.h"
 
 namespace eng {
@@ -12,11 +11,23 @@ bool AssetCatalog::Has(AssetKind kind, std::string_view name) const {
     return set.find(name) != set.end();
 }
 
-void AssetCatalog::AddFromListFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    const std::string file = path.generic_string();
-    const Json doc = JsonReader::Parse(JsonReader::ReadFile(path, file), file);
+void AssetCatalog::AddFromList(const ContentFiles& files, std::string_view rel) {
+    if (!files.Has(rel)) {
+        missingNote_ = " (" + files.PathOf(rel) + " is missing)";
+        return;
+    }
+    const std::string file = files.PathOf(rel);
+    AddFromListText(files.Read(rel), file);
+}
+
+void AssetCatalog::AddScenes(const ContentFiles& files) {
+    constexpr std::string_view folder = "scenes/", ext = ".json";
+    for (const std::string& rel : files.List(folder, ext))
+        Add(AssetKind::Scene, rel.substr(folder.size(), rel.size() - folder.size() - ext.size()));
+}
+
+void AssetCatalog::AddFromListText(std::string_view text, const std::string& file) {
+    const Json doc = JsonReader::Parse(text, file);
     if (!doc.is_object()) throw ContentError(file, "", "", "expected an object of name lists");
     for (auto& [key, list] : doc.items()) {
         AssetKind kind;
@@ -42,6 +53,7 @@ const char* AssetCatalog::Label(AssetKind kind) {
         case AssetKind::Image: return "image";
         case AssetKind::Clip: return "audio clip";
         case AssetKind::Controller: return "animator controller";
+        case AssetKind::Scene: return "scene";
     }
     return "asset";
 }

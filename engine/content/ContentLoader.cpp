@@ -1,43 +1,37 @@
 #include "engine/content/ContentLoader.h"
 
-#include <system_error>
-
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentParser.h"
 #include "engine/content/EntityBuilder.h"
-#include "engine/content/JsonReader.h"
 #include "engine/scene/World.h"
 
 namespace eng {
 
-namespace fs = std::filesystem;
-
-ContentLoader::ContentLoader(fs::path root, const AssetCatalog& assets, const ComponentRegistry& registry)
-    : root_(std::move(root)), assets_(assets), registry_(registry), templates_(registry, assets) {
+ContentLoader::ContentLoader(ContentFiles files, const AssetCatalog& assets, const ComponentRegistry& registry)
+    : files_(std::move(files)), assets_(assets), registry_(registry), templates_(registry, assets) {
     if (!registry_.Problems().empty()) throw ContentError("component registry", "", "", registry_.Problems().front());
-    templates_.LoadFolder(root_ / "templates");
+    templates_.LoadFolder(files_, "templates");
 }
 
 void ContentLoader::Install(World& world) {
     world.SetSceneLoader([this](World& w, const std::string& name) { BuildScene(w, name); });
 }
 
-fs::path ContentLoader::ScenePath(const std::string& name) const {
-    const fs::path scenes = root_ / "scenes";
-    fs::path file = scenes / (name + ".json");
-    // The name rule keeps separators and ".." out; the parent check says why it matters.
-    if (!World::IsPlainSceneName(name) || file.parent_path() != scenes)
-        throw ContentError((scenes / "").generic_string(), "", "",
+std::string ContentLoader::SceneFile(const std::string& name) const {
+    // The name rule keeps separators and ".." out of the path.
+    if (!World::IsPlainSceneName(name))
+        throw ContentError(files_.PathOf("scenes/"), "", "",
                            "not a plain scene name: '" + name + "' (letters, digits, '_', '-', '.'; no path)");
-    return file;
+    return "scenes/" + name + ".json";
 }
 
+bool ContentLoader::HasScene(const std::string& name) const { return files_.Has(SceneFile(name)); }
+
 std::string ContentLoader::ReadScene(const std::string& name, std::string& file) const {
-    const fs::path path = ScenePath(name);
-    file = path.generic_string();
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) throw ContentError(file, "", "", "no scene named '" + name + "'");
-    return JsonReader::ReadFile(path, file);
+    const std::string rel = SceneFile(name);
+    file = files_.PathOf(rel);
+    if (!files_.Has(rel)) throw ContentError(file, "", "", "no scene named '" + name + "'");
+    return files_.Read(rel);
 }
 
 FileDesc ContentLoader::ParseScene(std::string_view text, const std::string& file) const {

@@ -1,22 +1,23 @@
 #pragma once
-// Scenes by name from <root>/scenes/<name>.json, with the template library of
-// <root>/templates/. Installed as a World's scene loader; the app also uses
-// CheckScene to fail before the first frame.
+// Scenes by name from scenes/<name>.json of the content, with the template
+// library of templates/. Installed as a World's scene loader; the app also
+// uses CheckScene to fail before the first frame.
 //
+//     ContentFiles files(ContentFiles::FindRoot());
 //     AssetCatalog assets;                       // filled by the asset pipelines
-//     assets.AddFromListFile(root / "assets.json");
-//     ContentLoader content(root, assets);       // reads and checks every template
+//     assets.AddFromList(files, "assets.json");
+//     ContentLoader content(files, assets);      // reads and checks every template
 //     content.CheckScene("Street");              // optional: fail early, nothing runs
 //     content.Install(world);
 //     world.LoadScene("Street");
 //     world.LoadPendingScene();
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentFiles.h"
 #include "engine/content/EntityDesc.h"
 #include "engine/content/TemplateLibrary.h"
 
@@ -31,20 +32,23 @@ public:
     /// Reads the templates at once; throws ContentError on a set-up error (and
     /// for component types registered twice). `assets` and `registry` must
     /// outlive the loader.
-    ContentLoader(std::filesystem::path root, const AssetCatalog& assets,
+    ContentLoader(ContentFiles files, const AssetCatalog& assets,
                   const ComponentRegistry& registry = ComponentRegistry::Global());
     ContentLoader(const ContentLoader&) = delete;
     ContentLoader& operator=(const ContentLoader&) = delete;
 
-    const std::filesystem::path& Root() const { return root_; }
+    const ContentFiles& Files() const { return files_; }
     const TemplateLibrary& Templates() const { return templates_; }
 
     /// Makes this loader the world's scene loader (the loader must outlive that use).
     void Install(World& world);
 
-    /// The file of a scene; throws ContentError for a name that is not plain
-    /// (World::IsPlainSceneName), so no name reaches outside <root>/scenes/.
-    std::filesystem::path ScenePath(const std::string& name) const;
+    /// The content file of a scene ("scenes/<name>.json"); throws ContentError
+    /// for a name that is not plain (World::IsPlainSceneName), so no name
+    /// reaches outside scenes/.
+    std::string SceneFile(const std::string& name) const;
+    /// Whether the content holds the scene `name` (a plain name).
+    bool HasScene(const std::string& name) const;
 
     /// Reads, checks and builds the scene into `world`. The World calls this
     /// inside a build (LoadScene + LoadPendingScene), so it wakes the whole tree after.
@@ -62,7 +66,7 @@ private:
     std::string ReadScene(const std::string& name, std::string& file) const;
     std::vector<Entity*> Build(World& world, const FileDesc& scene, Entity* parent) const;
 
-    std::filesystem::path root_;
+    ContentFiles files_;
     const AssetCatalog& assets_;
     const ComponentRegistry& registry_;
     TemplateLibrary templates_;

@@ -1,6 +1,7 @@
 #include "engine/content/ContentParser.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -16,6 +17,9 @@ namespace eng {
 namespace {
 
 constexpr size_t kShownChars = 40;
+// An entity's own scale on any axis, and its rotation (turns beyond a full one are fine).
+constexpr double kMaxScale = 1000;
+constexpr double kMaxDegrees = 100000;
 
 // A short rendering of a JSON value for messages.
 std::string Brief(const Json& j) {
@@ -53,6 +57,7 @@ std::string Expected(FieldKind kind) {
         case FieldKind::Image: return "an image name";
         case FieldKind::Clip: return "an audio clip name";
         case FieldKind::Controller: return "an animator controller name";
+        case FieldKind::Scene: return "a scene name";
         case FieldKind::EntityRef:
         case FieldKind::BehaviourRef: return "{\"ref\": \"Path/To/Entity\"} or null";
     }
@@ -64,6 +69,7 @@ bool IsAsset(FieldKind k, AssetKind& out) {
         case FieldKind::Image: out = AssetKind::Image; return true;
         case FieldKind::Clip: out = AssetKind::Clip; return true;
         case FieldKind::Controller: out = AssetKind::Controller; return true;
+        case FieldKind::Scene: out = AssetKind::Scene; return true;
         default: return false;
     }
 }
@@ -107,7 +113,7 @@ const ContentParser::Schema& ContentParser::SchemaOf(const ComponentType& type) 
     probe->Fields(table);
     Schema s;
     for (const Field& f : table.Fields()) {
-        s.fields.push_back({f.name, f.kind, f.list, TypeName(registry_, f.refTypeId, f.refType)});
+        s.fields.push_back({f.name, f.kind, f.list, TypeName(registry_, f.refTypeId, f.refType), f.min, f.max});
         s.names += (s.names.empty() ? "" : ", ") + f.name;
     }
     return schemas_.emplace(&type, std::move(s)).first->second;
@@ -172,9 +178,10 @@ EntityDesc ContentParser::ParseEntity(const Json& j, const std::string& parentPa
         } else if (key == "position") {
             d.position = ParseNumbers(value, 2, 3, "[x, y, z]", d.path, key, 0);
         } else if (key == "rotation") {
-            d.rotation = ParseNumbers(value, 3, 3, "[x, y, z] in degrees", d.path, key, 0);
+            d.rotation = ParseNumbers(value, 3, 3, "[x, y, z] in degrees", d.path, key, 0, -kMaxDegrees, kMaxDegrees);
         } else if (key == "scale") {
-            d.scale = ParseNumbers(value, 2, 3, "[x, y, z]", d.path, key, 1);
+            // Scales multiply down the tree and into every picture drawn.
+            d.scale = ParseNumbers(value, 2, 3, "[x, y, z]", d.path, key, 1, -kMaxScale, kMaxScale);
         } else if (key == "components") {
             if (!value.is_array()) Fail(d.path, key, "expected a list of components, " + Found(value));
             for (const Json& c : value) d.components.push_back(ParseComponent(c, d.path));
@@ -230,20 +237,34 @@ ComponentDesc ContentParser::ParseComponent(const Json& j, const std::string& pa
     return c;
 }
 
-float ContentParser::ParseFloat(const Json& j, const std::string& path, const std::string& field) {
+float ContentParser::ParseFloat(const Json& j, const std::string& path, const std::string& field, double min,
+                               double max) {
     if (!j.is_number()) Fail(path, field, "expected a number, " + Found(j));
     const double d = j.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
         Fail(path, field, "number out of range: " + Brief(j));
+    CheckRange(d, min, max, path, field);
     return static_cast<float>(d);
 }
 
+void ContentParser::CheckRange(double v, double min, double max, const std::string& path,
+                               const std::string& field) {
+    if (v >= min && v <= max) return;
+    const auto number = [](double x) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", x);
+        return std::string(text);
+    };
+    Fail(path, field, number(v) + " is out of range (expected " + number(min) + " to " + number(max) + ")");
+}
+
 Vec3 ContentParser::ParseNumbers(const Json& j, size_t minCount, size_t maxCount, const char* expected,
-                                 const std::string& path, const std::string& field, float fill) {
+                                 const std::string& path, const std::string& field, float fill, double min,
+                                 double max) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
         Fail(path, field, std::string("expected ") + expected + ", " + Found(j));
     float v[4] = {fill, fill, fill, fill};
-    for (size_t i = 0; i < j.size(); ++i) v[i] = ParseFloat(j[i], path, field);
+    for (size_t i = 0; i < j.size(); ++i) v[i] = ParseFloat(j[i], path, field, min, max);
     return {v[0], v[1], v[2]};
 }
 
@@ -261,24 +282,25 @@ FieldValue ContentParser::ParseValue(const Json& j, const FieldSchema& f, const 
                                        : (j.get<int64_t>() < std::numeric_limits<int>::min() ||
                                           j.get<int64_t>() > std::numeric_limits<int>::max()))
                 Fail(path, field, "integer out of range: " + Brief(j));
+            CheckRange(static_cast<double>(j.get<int64_t>()), f.min, f.max, path, field);
             return static_cast<int>(j.get<int64_t>());
         }
-        case FieldKind::Float: return ParseFloat(j, path, field);
+        case FieldKind::Float: return ParseFloat(j, path, field, f.min, f.max);
         case FieldKind::String:
             if (!j.is_string()) wrong();
             return j.get<std::string>();
         case FieldKind::Vec2: {
-            const Vec3 v = ParseNumbers(j, 2, 2, "[x, y]", path, field, 0);
+            const Vec3 v = ParseNumbers(j, 2, 2, "[x, y]", path, field, 0, f.min, f.max);
             return Vec2{v.x, v.y};
         }
-        case FieldKind::Vec3: return ParseNumbers(j, 2, 3, "[x, y, z]", path, field, 0);
+        case FieldKind::Vec3: return ParseNumbers(j, 2, 3, "[x, y, z]", path, field, 0, f.min, f.max);
         case FieldKind::Color: {
             if (!j.is_array() || j.size() < 3 || j.size() > 4) wrong();
             Color c;
-            c.r = ParseFloat(j[0], path, field);
-            c.g = ParseFloat(j[1], path, field);
-            c.b = ParseFloat(j[2], path, field);
-            if (j.size() == 4) c.a = ParseFloat(j[3], path, field);
+            c.r = ParseFloat(j[0], path, field, f.min, f.max);
+            c.g = ParseFloat(j[1], path, field, f.min, f.max);
+            c.b = ParseFloat(j[2], path, field, f.min, f.max);
+            if (j.size() == 4) c.a = ParseFloat(j[3], path, field, f.min, f.max);
             return c;
         }
         case FieldKind::Template: {
@@ -315,7 +337,8 @@ FieldValue ContentParser::ParseValue(const Json& j, const FieldSchema& f, const 
         const std::string& name = j.get_ref<const std::string&>();
         // An empty name is "none" (a sprite that draws nothing).
         if (!name.empty() && !assets_.Has(asset, name))
-            Fail(path, field, std::string("missing ") + AssetCatalog::Label(asset) + " '" + name + "'");
+            Fail(path, field, std::string("missing ") + AssetCatalog::Label(asset) + " '" + name + "'" +
+                                  assets_.MissingNote());
         return name;
     }
     wrong();

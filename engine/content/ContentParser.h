@@ -36,6 +36,7 @@ private:
         FieldKind kind;
         bool list;
         std::string refType;
+        double min, max;  ///< numbers' limits
     };
     struct Schema {
         std::vector<FieldSchema> fields;
@@ -46,8 +47,13 @@ private:
     ComponentDesc ParseComponent(const Json& j, const std::string& path);
     FieldValue ParseValue(const Json& j, const FieldSchema& f, const std::string& path, const std::string& field);
     Vec3 ParseNumbers(const Json& j, size_t minCount, size_t maxCount, const char* expected, const std::string& path,
-                      const std::string& field, float fill);
-    float ParseFloat(const Json& j, const std::string& path, const std::string& field);
+                      const std::string& field, float fill, double min = -Field::kDefaultLimit,
+                      double max = Field::kDefaultLimit);
+    float ParseFloat(const Json& j, const std::string& path, const std::string& field,
+                     double min = -Field::kDefaultLimit, double max = Field::kDefaultLimit);
+    /// A set-up error unless min <= v <= max.
+    void CheckRange(double v, double min, double max, const std::string& path,
+                    const std::string& field);
     const Schema& SchemaOf(const ComponentType& type);
     [[noreturn]] void Fail(const std::string& path, const std::string& field, const std::string& message) const;
 

@@ -28,9 +28,10 @@ void Store(void* target, FieldKind kind, bool assetAsString, const FieldValue& v
             break;
         case FieldKind::Image:
         case FieldKind::Clip:
-        case FieldKind::Controller: {
+        case FieldKind::Controller:
+        case FieldKind::Scene: {
             const std::string& name = std::get<std::string>(v);
-            if (assetAsString)
+            if (assetAsString || kind == FieldKind::Scene)
                 *static_cast<std::string*>(target) = name;
             else if (kind == FieldKind::Image)
                 static_cast<ImageRef*>(target)->name = name;

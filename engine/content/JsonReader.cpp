@@ -1,8 +1,5 @@
 #include "engine/content/JsonReader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/content/ContentError.h"
 
 namespace eng {
@@ -55,15 +52,6 @@ Json JsonReader::Parse(std::string_view text, const std::string& file) {
         if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
         throw ContentError(file, "", "", "malformed JSON: " + what);
     }
-}
-
-std::string JsonReader::ReadFile(const std::filesystem::path& path, const std::string& file) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(file, "", "", "cannot open the file");
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) throw ContentError(file, "", "", "cannot read the file");
-    return s.str();
 }
 
 }  // namespace eng

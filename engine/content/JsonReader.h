@@ -1,8 +1,7 @@
 #pragma once
-// Reads content JSON: the file's bytes, a nesting guard, and nlohmann's parse
-// errors turned into one-line ContentErrors with line and column.
+// Parses content JSON (read through ContentFiles): a nesting guard, and
+// nlohmann's parse errors turned into one-line ContentErrors with line and column.
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -21,8 +20,6 @@ public:
 
     /// Parses `text`; `file` names it in errors.
     static Json Parse(std::string_view text, const std::string& file);
-    /// The whole file; throws ContentError when it cannot be read.
-    static std::string ReadFile(const std::filesystem::path& path, const std::string& file);
 };
 
 }  // namespace eng

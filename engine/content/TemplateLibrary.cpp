@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <functional>
-#include <system_error>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentFiles.h"
 #include "engine/content/ContentParser.h"
-#include "engine/content/JsonReader.h"
 #include "engine/scene/World.h"
 
 namespace eng {
@@ -15,18 +14,8 @@ namespace eng {
 TemplateLibrary::TemplateLibrary(const ComponentRegistry& registry, const AssetCatalog& assets)
     : registry_(registry), assets_(assets) {}
 
-void TemplateLibrary::LoadFolder(const std::filesystem::path& folder) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::vector<fs::path> files;
-    if (fs::is_directory(folder, ec))
-        for (const auto& entry : fs::directory_iterator(folder, ec))
-            if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& p : files) {
-        const std::string file = p.generic_string();
-        AddText(JsonReader::ReadFile(p, file), file);
-    }
+void TemplateLibrary::LoadFolder(const ContentFiles& files, std::string_view folder) {
+    for (const std::string& rel : files.List(folder, ".json")) AddText(files.Read(rel), files.PathOf(rel));
     Finish();
 }
 

@@ -4,7 +4,6 @@
 // file syntax, types, fields, values, assets, template names, instance
 // cycles, and (by building each once, asleep, in a scratch world) references.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@ namespace eng {
 
 class AssetCatalog;
 class ComponentRegistry;
+class ContentFiles;
 
 class TemplateLibrary {
 public:
@@ -24,9 +24,9 @@ public:
     TemplateLibrary(const TemplateLibrary&) = delete;
     TemplateLibrary& operator=(const TemplateLibrary&) = delete;
 
-    /// Reads every *.json of `folder` in file name order, then Finish().
-    /// A missing folder is an empty library. Throws ContentError.
-    void LoadFolder(const std::filesystem::path& folder);
+    /// Reads every *.json of the content folder `folder` in file name order,
+    /// then Finish(). A missing folder is an empty library. Throws ContentError.
+    void LoadFolder(const ContentFiles& files, std::string_view folder);
     /// Adds the templates of one file (tests, fuzzing); call Finish() after the last.
     void AddText(std::string_view text, const std::string& file);
     /// Links template names, refuses instance cycles and checks every template by building it.

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/ParseFloat.h"
+
 namespace eng {
 
 namespace {
@@ -63,13 +65,16 @@ void ParseSegment(const std::vector<std::string_view>& words, int& frames, Input
             if (seen) fail(Quote(name) + " given twice");
             seen = true;
             float axis = 0;
-            const auto [aend, aec] = std::from_chars(value.data(), value.data() + value.size(), axis);
-            if (aec != std::errc() || aend != value.data() + value.size()) fail("bad number in " + Quote(word));
+            if (!ParseFloat(value, axis)) fail("bad number in " + Quote(word));
             if (!(axis >= -1.0f && axis <= 1.0f)) fail(Quote(word) + " is out of range -1..1");
             (name == "h" ? state.horizontal : state.vertical) = axis;
         } else if (name == "click") {
             if (value.empty()) fail("click= needs an entity name");
             state.clicks.emplace_back(value);
+        } else if (name == "app" || name == "render") {
+            const auto event = SystemEventFromToken(word);
+            if (!event) fail("unknown token " + Quote(word) + " (app=background|foreground|lowmemory, render=reset)");
+            state.system.push_back(*event);
         } else if (name == "host") {
             // Operations have no dots; entity names might.
             const std::size_t dot = value.rfind('.');
@@ -137,6 +142,7 @@ void ScriptedInput::Poll(InputFrame& into) {
     if (frameInSegment_ == 0) {
         own.clicks = segment.state.clicks;
         own.hostCalls = segment.state.hostCalls;
+        own.system = segment.state.system;
     }
     into.Merge(own);
     currentLine_ = segment.line;

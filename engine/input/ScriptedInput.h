@@ -17,6 +17,7 @@ namespace eng {
 // One segment per line: a frame count, then what is held for those frames:
 //   h=<-1..1>  v=<-1..1>  shift j k l esc i m
 //   click=<entity>  host=<entity>.<operation>   (fire on the segment's first frame only)
+//   app=background|foreground|lowmemory  render=reset   (likewise; see SystemEvent.h)
 // "#" comments to the end of the line; blank lines are skipped; a line with a
 // count alone holds nothing. Entity names may be any UTF-8 without spaces.
 //   60 h=1 shift   # run right for a second
@@ -43,7 +44,7 @@ private:
     struct Segment {
         int line = 0;
         int frames = 0;
-        InputFrame state;  // axes and keys for every frame; clicks and host calls for the first
+        InputFrame state;  // axes and keys for every frame; clicks, host calls and system events for the first
     };
 
     std::string fileName_;

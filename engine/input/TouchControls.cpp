@@ -17,6 +17,21 @@ namespace {
 // The stick takes any touch that starts in the lower left part of the screen.
 bool InStickZone(Vec2 ref) { return ref.x < 560 && ref.y > 260; }
 
+constexpr Vec2 kReference{1280, 720};
+constexpr float kKnobRadius = 46;
+
+// The corner a control grows away from: the stick's lower left, the
+// buttons' right-hand corner on their half of the screen.
+Vec2 Anchor(Vec2 centre) {
+    if (centre.x < kReference.x * 0.5f) return {0, kReference.y};
+    return {kReference.x, centre.y < kReference.y * 0.5f ? 0.0f : kReference.y};
+}
+
+Vec2 Grown(Vec2 centre, float growth) {
+    const Vec2 a = Anchor(centre);
+    return a + (centre - a) * growth;
+}
+
 constexpr long long kMouseFinger = -1;
 
 }  // namespace
@@ -32,10 +47,35 @@ const std::vector<TouchControls::ButtonSpot>& TouchControls::Buttons() {
     return spots;
 }
 
+bool TouchControls::ShownByDefault(std::string_view platform, bool touchScreen) {
+    return touchScreen || platform == "Android" || platform == "iOS";
+}
+
+void TouchControls::FitToDisplay(float dpi, int pixelWidth, int pixelHeight) {
+    if (!(dpi > 0) || pixelWidth <= 0 || pixelHeight <= 0) return;
+    const float pixelsPerReference =
+        std::min(static_cast<float>(pixelWidth) / kReference.x, static_cast<float>(pixelHeight) / kReference.y);
+    const float mmPerReference = pixelsPerReference / dpi * 25.4f;
+    float smallest = kStickRadius;
+    for (const ButtonSpot& b : Buttons()) smallest = std::min(smallest, b.radius);
+    growth_ = std::clamp(kMinButtonMm / (2 * smallest * mmPerReference), 1.0f, kMaxGrowth);
+}
+
+std::vector<TouchControls::ButtonSpot> TouchControls::Layout() const {
+    std::vector<ButtonSpot> spots = Buttons();
+    for (ButtonSpot& b : spots) {
+        b.centre = Grown(b.centre, growth_);
+        b.radius *= growth_;
+    }
+    return spots;
+}
+
+Vec2 TouchControls::StickCentre() const { return Grown(kStickCentre, growth_); }
+
 void TouchControls::Down(long long finger, Vec2 point, int width, int height) {
     const Vec2 ref = UiViewport::Letterbox(width, height).ToReference(point);
     Up(finger);
-    const auto& spots = Buttons();
+    const auto spots = Layout();
     for (size_t i = 0; i < spots.size(); ++i) {
         // A little slack around each button: thumbs are wide.
         if ((ref - spots[i].centre).Magnitude() <= spots[i].radius * 1.2f) {
@@ -43,8 +83,8 @@ void TouchControls::Down(long long finger, Vec2 point, int width, int height) {
             return;
         }
     }
-    if (!InStickZone(ref)) return;
-    const bool onStick = (ref - kStickCentre).Magnitude() <= kStickRadius * 1.2f;
+    const bool onStick = (ref - StickCentre()).Magnitude() <= StickRadius() * 1.2f;
+    if (!onStick && !InStickZone(ref)) return;
     if (!onStick && ui && ui->HitTest(point, width, height)) return;
     touches_.push_back({finger, -1, ref});
 }
@@ -61,7 +101,7 @@ void TouchControls::Up(long long finger) {
 Vec2 TouchControls::Stick() const {
     for (const Touch& t : touches_) {
         if (t.button >= 0) continue;
-        Vec2 d = (t.reference - kStickCentre) / kStickRadius;
+        Vec2 d = (t.reference - StickCentre()) / StickRadius();
         d.y = -d.y;  // screen y grows downwards, the axis upwards
         const float m = d.Magnitude();
         if (m <= kStickDeadZone) return {};
@@ -128,17 +168,19 @@ void TouchControls::BuildOverlay(ScreenOverlay& out, int width, int height) cons
     mb.transform = Affine::Translate({vp.x, vp.y}) * Affine::Scale({vp.scale, vp.scale});
     const Color rim{1, 1, 1, 0.35f}, fill{0.1f, 0.12f, 0.16f, 0.28f}, lit{1, 0.85f, 0.4f, 0.45f};
     // Stick: a base ring and the knob where the finger holds it.
-    mb.Ellipse(kStickCentre, {kStickRadius, kStickRadius}, Paint::Solid(fill));
-    mb.Ring(kStickCentre, {kStickRadius, kStickRadius}, 4, rim);
-    Vec2 knob = kStickCentre;
+    const Vec2 stick = StickCentre();
+    const float travel = StickRadius(), knobRadius = kKnobRadius * growth_;
+    mb.Ellipse(stick, {travel, travel}, Paint::Solid(fill));
+    mb.Ring(stick, {travel, travel}, 4, rim);
+    Vec2 knob = stick;
     for (const Touch& t : touches_)
         if (t.button < 0) {
-            Vec2 d = t.reference - kStickCentre;
-            if (d.Magnitude() > kStickRadius) d = d.Normalized() * kStickRadius;
-            knob = kStickCentre + d;
+            Vec2 d = t.reference - stick;
+            if (d.Magnitude() > travel) d = d.Normalized() * travel;
+            knob = stick + d;
         }
-    mb.Ellipse(knob, {46, 46}, Paint::Radial(knob, 46, {1, 1, 1, 0.5f}, {1, 1, 1, 0.22f}));
-    const auto& spots = Buttons();
+    mb.Ellipse(knob, {knobRadius, knobRadius}, Paint::Radial(knob, knobRadius, {1, 1, 1, 0.5f}, {1, 1, 1, 0.22f}));
+    const auto spots = Layout();
     for (size_t i = 0; i < spots.size(); ++i) {
         const bool held = std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.button == static_cast<int>(i); });
         const ButtonSpot& b = spots[i];

@@ -4,9 +4,12 @@
 // the game. Several fingers at once (SDL finger events); with `mouseDrives`
 // the left mouse button acts as one more finger, for trying them on a desktop.
 // A finger that lands on no control is left to the UI (PointerInput).
-// Laid out in the 1280x720 reference space, letterboxed like the UI.
+// Laid out in the 1280x720 reference space, letterboxed like the UI, and
+// grown about the screen's corners on a dense small screen so that every
+// button stays at least kMinButtonMm across under a thumb.
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Vec.h"
@@ -31,7 +34,16 @@ public:
         float radius;
         const char* label;
     };
+    /// The layout at its drawn size for a large screen.
     static const std::vector<ButtonSpot>& Buttons();
+
+    /// The smallest a button may be across on the glass, millimetres.
+    static constexpr float kMinButtonMm = 9;
+    /// How far the layout may grow for that: beyond it the controls would cover the street.
+    static constexpr float kMaxGrowth = 1.9f;
+    /// Whether the controls show without being asked: on a phone, or when
+    /// the machine has a touch screen. `platform` as SDL_GetPlatform names it.
+    static bool ShownByDefault(std::string_view platform, bool touchScreen);
 
     bool visible = false;      ///< shown and taking touches (touch devices, --touch)
     bool mouseDrives = false;  ///< the left mouse button is a finger
@@ -44,6 +56,15 @@ public:
     /// `height` window (in the units of the window's mouse coordinates).
     /// True when the event landed on a control, so nothing else should take it.
     bool Handle(const PlatformEvent& e, int width, int height);
+    /// Sizes the layout for an output of `pixelWidth` x `pixelHeight` pixels
+    /// on a display of `dpi` pixels per inch (0 or less: unknown, left as it is).
+    void FitToDisplay(float dpi, int pixelWidth, int pixelHeight);
+    /// What the layout was grown by (1: as drawn).
+    float Growth() const { return growth_; }
+    /// The buttons as they are laid out now, reference pixels.
+    std::vector<ButtonSpot> Layout() const;
+    Vec2 StickCentre() const;
+    float StickRadius() const { return kStickRadius * growth_; }
     void Poll(InputFrame& into) override;
     /// Its look for a `width` x `height` output (pixels).
     void BuildOverlay(ScreenOverlay& out, int width, int height) const;
@@ -52,6 +73,8 @@ public:
     void Down(long long finger, Vec2 point, int width, int height);
     void Move(long long finger, Vec2 point, int width, int height);
     void Up(long long finger);
+    /// Lets go of every touch (the app left the screen: no release will come).
+    void ReleaseAll() { touches_.clear(); }
     /// The stick's axes now (-1..1 each, y up).
     Vec2 Stick() const;
 
@@ -62,6 +85,7 @@ private:
         Vec2 reference;    // where it is, reference pixels
     };
     std::vector<Touch> touches_;
+    float growth_ = 1;
 };
 
 }  // namespace eng

@@ -43,9 +43,13 @@ void Body2D::OnDestroy() { ReleaseNativeBody(); }
 
 void Body2D::Fields(FieldTable& t) {
     t.Add("gravityScale", gravityScale_);
+    t.Within(-100, 100);
     t.Add("mass", mass_);
+    t.Within(0.001, 1e6);  // forces are divided by it
     t.Add("drag", drag_);
+    t.Within(0, 1000);
     t.Add("angularDrag", angularDrag_);
+    t.Within(0, 1000);
     t.Add("freezeX", freezeX_);
     t.Add("freezeY", freezeY_);
     t.Add("freezeRotation", freezeRotation_);

@@ -36,7 +36,7 @@ void ArtBaker::ToSdl(const Mesh& mesh, Vec2 offset, std::vector<SDL_Vertex>& out
     out.resize(mesh.vertices.size());
     for (size_t i = 0; i < out.size(); ++i) {
         const MeshVertex& v = mesh.vertices[i];
-        out[i].position = {v.position.x + offset.x, v.position.y + offset.y};
+        out[i].position = {TriangleRaster::Clamp(v.position.x + offset.x), TriangleRaster::Clamp(v.position.y + offset.y)};
         if (software) out[i].position = {std::floor(out[i].position.x), std::floor(out[i].position.y)};
         out[i].color = {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)};
         out[i].tex_coord = {0, 0};
@@ -104,8 +104,8 @@ ArtBaker::Picture ArtBaker::BakeInto(const DrawCommands& cmds, const PixelRect& 
     auto vertex = [&](int i) {
         const MeshVertex& m = mv[static_cast<size_t>(i)];
         TriangleRaster::Vertex v;
-        v.x = static_cast<int>(std::floor(m.position.x + offset.x));
-        v.y = static_cast<int>(std::floor(m.position.y + offset.y));
+        v.x = TriangleRaster::Pixel(m.position.x + offset.x);
+        v.y = TriangleRaster::Pixel(m.position.y + offset.y);
         v.r = Byte(m.color.r), v.g = Byte(m.color.g), v.b = Byte(m.color.b), v.a = Byte(m.color.a);
         return v;
     };

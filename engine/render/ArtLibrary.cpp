@@ -8,11 +8,9 @@
 
 #include "engine/content/AssetCatalog.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentFiles.h"
 #include "engine/content/JsonReader.h"
 
-#ifndef BRAWL_CONTENT_DIR
-#define BRAWL_CONTENT_DIR "content"
-#endif
 
 namespace eng {
 
@@ -402,7 +400,8 @@ void ParseShape(const Json& j, std::vector<ArtShape>& out, const Ctx& c) {
     auto allow = [&](std::initializer_list<const char*> own) {
         std::vector<const char*> all(common);
         all.insert(all.end(), own.begin(), own.end());
-        for (auto& [k, v] : j.items()) {
+        for (const auto& item : j.items()) {
+            const std::string& k = item.key();  // a name of its own: older compilers cannot capture a binding
             if (k == "notes") continue;
             if (std::find_if(all.begin(), all.end(), [&](const char* a) { return k == a; }) == all.end()) {
                 std::string names;
@@ -736,23 +735,14 @@ ArtLibrary& ArtLibrary::operator=(ArtLibrary&&) noexcept = default;
 ArtLibrary& ArtLibrary::Default() {
     static ArtLibrary lib = [] {
         ArtLibrary l;
-        l.LoadFolder(std::filesystem::path(BRAWL_CONTENT_DIR) / "art");
+        l.LoadFolder(ContentFiles::Shipped(), "art");
         return l;
     }();
     return lib;
 }
 
-void ArtLibrary::LoadFolder(const std::filesystem::path& folder) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return;
-    std::vector<std::filesystem::path> files;
-    for (auto& f : std::filesystem::directory_iterator(folder, ec))
-        if (f.path().extension() == ".json") files.push_back(f.path());
-    std::sort(files.begin(), files.end());
-    for (auto& f : files) {
-        const std::string name = f.generic_string();
-        LoadText(JsonReader::ReadFile(f, name), name);
-    }
+void ArtLibrary::LoadFolder(const ContentFiles& files, std::string_view folder) {
+    for (const std::string& rel : files.List(folder, ".json")) LoadText(files.Read(rel), files.PathOf(rel));
 }
 
 void ArtLibrary::LoadText(std::string_view json, const std::string& file) {

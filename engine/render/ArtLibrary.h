@@ -7,7 +7,6 @@
 //                over its timeline), for frame lists of the sprite animator
 // Loading throws ContentError naming the file, the entry and the key.
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 namespace eng {
 
 class AssetCatalog;
+class ContentFiles;
 
 class ArtLibrary {
 public:
@@ -35,11 +35,13 @@ public:
     ArtLibrary(ArtLibrary&&) noexcept;
     ArtLibrary& operator=(ArtLibrary&&) noexcept;
 
-    /// The game's art: on first use it loads content/art (throwing on a bad file).
+    /// The shipped game's art (ContentFiles::Shipped(), for tools and tests):
+    /// loaded on first use, throwing on a bad file.
     static ArtLibrary& Default();
 
-    /// Every *.json file in `folder`, in file-name order. A missing folder adds nothing.
-    void LoadFolder(const std::filesystem::path& folder);
+    /// Every *.json file of the content folder `folder`, in file-name order.
+    /// A missing folder adds nothing.
+    void LoadFolder(const ContentFiles& files, std::string_view folder);
     /// One file's text; `file` names it in errors. A name already loaded is an error.
     void LoadText(std::string_view json, const std::string& file);
 

@@ -1,9 +1,12 @@
 #pragma once
-// The orthographic camera: its entity's position is the view centre, `size`
-// half the view height in world units.
+// The orthographic camera: its entity's position is where it stands, `size`
+// half the view height in world units. The view may be offset by a lens: an
+// entity whose local position moves the picture (a camera shake) without
+// moving the camera that gameplay reads.
 
 #include "engine/core/Vec.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
 
 namespace eng {
 
@@ -12,6 +15,10 @@ public:
     float orthographicSize = 5;   ///< half the view height, world units
     float aspect = 16.0f / 9.0f;  ///< view width over height
     bool main = true;             ///< candidate for Main()
+    Ref<Entity> lens;             ///< its local position offsets the view (scene field "lens"); optional
+
+    /// Where the picture is centred: the camera's position plus the lens's offset.
+    Vec3 ViewCentre() const;
 
     float Size() const { return orthographicSize; }
     void SetSize(float s) { orthographicSize = s; }

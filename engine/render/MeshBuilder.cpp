@@ -38,8 +38,9 @@ int MeshBuilder::Push(Vec2 local, Color c) {
 
 int MeshBuilder::SegmentsFor(float radius, float turns) const {
     const float pixels = std::fabs(radius) * transform.ScaleFactor();
-    const int full = std::clamp(static_cast<int>(8 + pixels * 0.5f), 10, 64);
-    return std::max(2, static_cast<int>(std::ceil(full * std::clamp(turns, 0.0f, 1.0f))));
+    // Clamped as floats (fmin and fmax pass a NaN over): art scaled without bound stays a count.
+    const int full = static_cast<int>(std::fmax(10.0f, std::fmin(64.0f, 8 + pixels * 0.5f)));
+    return std::max(2, static_cast<int>(std::ceil(static_cast<float>(full) * std::fmax(0.0f, std::fmin(1.0f, turns)))));
 }
 
 void MeshBuilder::Triangle(Vec2 a, Color ca, Vec2 b, Color cb, Vec2 c, Color cc) {

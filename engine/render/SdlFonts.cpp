@@ -7,14 +7,19 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/content/ContentFiles.h"
+
 namespace eng {
 
 namespace {
 
+// Debian's, other desktops', then a phone's own.
 const char* const kFontRegular[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                    "/usr/share/fonts/TTF/DejaVuSans.ttf"};
+                                    "/usr/share/fonts/TTF/DejaVuSans.ttf", "/system/fonts/Roboto-Regular.ttf",
+                                    "/system/fonts/DroidSans.ttf"};
 const char* const kFontBold[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                 "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"};
+                                 "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf", "/system/fonts/Roboto-Bold.ttf",
+                                 "/system/fonts/DroidSans-Bold.ttf"};
 
 }  // namespace
 
@@ -48,7 +53,7 @@ void* SdlFonts::Font(int px, bool bold) {
     TTF_Font* f = nullptr;
     if (started_)
         for (const char* path : bold ? kFontBold : kFontRegular)
-            if ((f = TTF_OpenFont(path, px))) break;
+            if (SDL_RWops* rw = ContentFiles::Open(path); rw && (f = TTF_OpenFontRW(rw, 1, px))) break;
     if (!f && !missing_) {
         missing_ = true;
         std::fprintf(stderr, "brawlstreet: DejaVu fonts not found (fonts-dejavu-core); texts are not drawn\n");

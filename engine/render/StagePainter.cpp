@@ -53,7 +53,7 @@ void StagePainter::Paint(World& world, const Camera& camera, const UiRect& view,
     list_.Build(world);
     const float size = camera.orthographicSize > 1e-4f ? camera.orthographicSize : 1e-4f;
     const float ppu = view.height / (2 * size);
-    const Vec3 c = camera.transform().Position();
+    const Vec3 c = camera.ViewCentre();
     const Affine toView = Affine::Translate({view.x + view.width * 0.5f, view.y + view.height * 0.5f}) *
                           Affine::Scale({ppu, -ppu}) * Affine::Translate({-c.x, -c.y});
     ArtBounds cull;

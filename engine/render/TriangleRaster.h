@@ -11,7 +11,13 @@
 // a becomes (src * a >> 8) + (dst * (255 - a) >> 8), channel by channel, alpha
 // included (src alpha counted as 255 there), while alpha 0 leaves it and 255
 // replaces it.
+//
+// Any finite input stays defined: vertices are clamped to kReach pixels either
+// way and the edge sums are 64-bit (content can zoom a camera to nothing or
+// scale art without bound; such triangles fill garbage, never overflow).
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace eng {
@@ -22,6 +28,16 @@ public:
         int x = 0, y = 0;           ///< whole pixels
         uint8_t r = 0, g = 0, b = 0, a = 0;
     };
+
+    /// Farthest a vertex is taken to lie from the origin, pixels, each way.
+    static constexpr int kReach = 1 << 24;
+    /// `v` within kReach (NaN: 0): what SDL's own rasteriser may safely be given.
+    static float Clamp(float v) {
+        if (std::isnan(v)) return 0;
+        return std::clamp(v, static_cast<float>(-kReach), static_cast<float>(kReach));
+    }
+    /// `v` rounded down to a whole pixel within kReach (NaN: 0).
+    static int Pixel(float v) { return static_cast<int>(std::floor(Clamp(v))); }
 
     /// Draws into `pixels`, `width` x `height`, `pitch` pixels from row to row.
     TriangleRaster(uint32_t* pixels, int width, int height, int pitch)

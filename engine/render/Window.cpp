@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/input/SdlEvent.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -70,6 +72,13 @@ int Window::Height() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(Win(window_), &w, &h);
     return h;
+}
+
+float Window::DisplayDpi() const {
+    float diagonal = 0, horizontal = 0, vertical = 0;
+    const int display = SDL_GetWindowDisplayIndex(Win(window_));
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) != 0) return 0;
+    return std::max(horizontal, vertical);
 }
 
 bool Window::HasTouchScreen() {

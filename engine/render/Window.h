@@ -49,6 +49,8 @@ public:
     int Height() const;
     /// Whether this machine reports a touch screen.
     static bool HasTouchScreen();
+    /// Pixels per inch of the display the window is on (the denser axis); 0 when unknown.
+    float DisplayDpi() const;
 
 private:
     Window() = default;

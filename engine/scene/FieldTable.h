@@ -28,6 +28,7 @@ using TemplateRef = const Template*;         ///< a template of the content libr
 enum class FieldKind {
     Bool, Int, Float, String, Vec2, Vec3, Color,
     Template, Image, Clip, Controller,
+    Scene,         ///< a scene name (a string field added with AddAsset)
     EntityRef,     ///< a path to an entity inside the scene or template
     BehaviourRef,  ///< a path to an entity that carries the wanted behaviour
 };
@@ -43,6 +44,12 @@ struct Field {
     std::string refType;                    ///< refs: what the target must carry, for messages
     std::type_index refTypeId = typeid(void);  ///< refs: the behaviour type wanted (void for entities)
     bool assetAsString = false;             ///< asset kinds: `target` is a std::string, not the *Ref struct
+    /// Numbers (ints, floats, each element of a vector, colour or list) must
+    /// lie in [min, max]. A number some code divides by, scales by or counts
+    /// with sets its own limits; the rest stay within a world's reach.
+    static constexpr double kDefaultLimit = 1e6;
+    double min = -kDefaultLimit;
+    double max = kDefaultLimit;
 };
 
 class FieldTable {
@@ -58,7 +65,7 @@ public:
     void Add(std::string_view name, ImageRef& v) { Value(name, FieldKind::Image, &v); }
     void Add(std::string_view name, ClipRef& v) { Value(name, FieldKind::Clip, &v); }
     void Add(std::string_view name, ControllerRef& v) { Value(name, FieldKind::Controller, &v); }
-    /// An asset name kept as a plain string; `kind` is Image, Clip or Controller.
+    /// An asset name kept as a plain string; `kind` is Image, Clip, Controller or Scene.
     void AddAsset(std::string_view name, FieldKind kind, std::string& v) {
         Value(name, kind, &v);
         fields_.back().assetAsString = true;
@@ -94,6 +101,12 @@ public:
             f.append = [&list]() -> void* { return &list.emplace_back(); };
         }
         fields_.push_back(std::move(f));
+    }
+
+    /// Limits the numbers of the field added last to [min, max] (see Field::min).
+    void Within(double min, double max) {
+        fields_.back().min = min;
+        fields_.back().max = max;
     }
 
     const std::vector<Field>& Fields() const { return fields_; }

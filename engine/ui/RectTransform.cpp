@@ -40,6 +40,7 @@ void RectTransform::Fields(FieldTable& t) {
     t.Add("pivot", pivot);
     t.Add("anchoredPosition", anchoredPosition);
     t.Add("size", size);
+    t.Within(0, 100000);  // reference pixels; hit tests and layout divide by it
 }
 
 }  // namespace eng

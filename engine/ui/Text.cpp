@@ -20,6 +20,7 @@ std::optional<TextAlign> Text::ParseAlignment(std::string_view name) {
 void Text::Fields(FieldTable& t) {
     t.Add("text", text);
     t.Add("fontSize", fontSize);
+    t.Within(1, 400);  // pixels at 720 high
     t.Add("color", color);
     t.Add("alignment", alignment);
 }

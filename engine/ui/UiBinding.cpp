@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "engine/core/ParseFloat.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 
@@ -15,8 +16,7 @@ MessageArg ParseArg(std::string_view s) {
     auto [iend, ierr] = std::from_chars(s.data(), s.data() + s.size(), i);
     if (ierr == std::errc() && iend == s.data() + s.size()) return i;
     float f = 0;
-    auto [fend, ferr] = std::from_chars(s.data(), s.data() + s.size(), f);
-    if (ferr == std::errc() && fend == s.data() + s.size()) return f;
+    if (ParseFloat(s, f)) return f;
     return std::string(s);
 }
 

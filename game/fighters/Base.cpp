@@ -14,6 +14,9 @@
 #include "game/fighters/ActiveBase.h"
 #include "game/fighters/Interactive.h"
 #include "game/presentation/AudioCenter.h"
+#include "game/presentation/EnemyBar.h"
+#include "game/presentation/HitFeel.h"
+#include "game/presentation/RunStats.h"
 #include "game/player/Player.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
@@ -44,13 +47,19 @@ bool Contains(const std::string& name, const char* part) { return name.find(part
 // ---- Properties ----
 
 void Base::Health(float value) {
+    const float before = health;
     health = value;
     float fraction = MaxHealth != 0 ? health / MaxHealth : 0;
     const std::string& name = entity().Name();
-    if (Contains(name, "Player"))
+    const bool player = Contains(name, "Player");
+    if (player) {
         DataBase::PlayerHealthBar(fraction);
-    else
+        RunStats::PlayerDamaged(before - health);
+    } else {
         DataBase::NormalBar(fraction);
+        EnemyBar::Track(*this);
+    }
+    if (before > 0 && health <= 0) RunStats::KnockedOut(*this);
     if (health <= 0) {
         RemoveFrom(DataBase::AllEnemy(), &entity());
         God = true;
@@ -281,6 +290,7 @@ bool Base::TakeHit(float damage, eng::Entity* attacker) {
     }
     if (DataCenter* dc = DataBase::DC.Get())
         dc->SpawnFx("血渍", transform().Position() + eng::Vec3{0, 0, -1}, kBloodLife);  // in front of the fighter
+    HitFeel::Landed(*this, attacker, damage);
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/flow/ADManager.h"
+#include "game/presentation/RunStats.h"
+#include "game/presentation/UiSound.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
 
@@ -63,6 +65,15 @@ void BaseUi::WriteGameTime(int screen, int row) {
     if (dc && text) text->text = std::to_string(dc->Gametime);
 }
 
+void BaseUi::WriteRunStats(int screen) {
+    const RunStats* stats = RunStats::Instance.Get();
+    eng::Entity* s = Screen(screen);
+    if (!stats || !s) return;
+    for (eng::Entity* child : s->transform().Children())
+        if (child->Name() == kStatsLabel)
+            if (auto* text = child->Get<eng::Text>()) text->text = stats->Summary();
+}
+
 // ---- Watching the flags, every frame ----
 
 void BaseUi::Update() {
@@ -86,6 +97,8 @@ void BaseUi::GameOverAction() {
     world().SetTimeScale(0);
     if (eng::Entity* s = Screen(kGameOverScreen)) s->SetActive(true);
     WriteGameTime(kGameOverScreen, kResultClockRow);
+    WriteRunStats(kGameOverScreen);
+    UiSound::Open();
     if (eng::Entity* c = controlPanel.Get()) c->SetActive(false);
 }
 
@@ -93,6 +106,8 @@ void BaseUi::StageClearAction() {
     world().SetTimeScale(0);
     if (eng::Entity* s = Screen(kStageClearScreen)) s->SetActive(true);
     WriteGameTime(kStageClearScreen, kResultClockRow);
+    WriteRunStats(kStageClearScreen);
+    UiSound::Open();
     if (eng::Entity* c = controlPanel.Get()) c->SetActive(false);
 }
 
@@ -104,6 +119,7 @@ void BaseUi::PauseFor(PauseReason why) {
     if (why == PauseReason::Button) ADManager::ShowAD(world(), ADName::PauseAD);
     pauseReason_ = why;
     if (eng::Entity* m = pauseMenu.Get()) m->SetActive(true);
+    UiSound::Open();
     Freeze(true);
 }
 
@@ -119,18 +135,21 @@ void BaseUi::HoldForPanel(bool open) {
 }
 
 void BaseUi::Resume() {
+    UiSound::Click();
     ADManager::ShowAD(world(), ADName::ResumeAD);
     if (eng::Entity* m = pauseMenu.Get()) m->SetActive(false);
     Freeze(false);
 }
 
 void BaseUi::Continue() {
+    UiSound::Click();
     ADManager::ShowAD(world(), ADName::ResumeAD);
     if (eng::Entity* panel = Screen(kEscapePanel)) panel->SetActive(false);
     Freeze(false);
 }
 
 void BaseUi::Restart() {
+    UiSound::Click();
     ADManager::ShowAD(world(), ADName::RestartAD);
     world().SetTimeScale(1);
     world().LoadScene(world().SceneName());
@@ -138,6 +157,7 @@ void BaseUi::Restart() {
 }
 
 void BaseUi::Escape() {
+    UiSound::Click();
     world().SetTimeScale(1);
     DataBase::Player(nullptr);
     // The next stage opens on a clean run, not on the game over this one left.

@@ -7,7 +7,8 @@
 //
 // Children by index: 0 free for the layout, 1 the escape panel, 2 the
 // game-over screen, 3 the stage-clear screen. Each screen's game-clock label
-// is a Text at 1/3/0, 2/2/0 and 3/2/0.
+// is a Text at 1/3/0, 2/2/0 and 3/2/0; the result screens' child "Stats"
+// gets the run's figures.
 //
 // Scene fields: pauseMenu, cheatMenu, cheatBtn, controlPanel (entities).
 
@@ -85,6 +86,9 @@ private:
     void StageClearAction();
     /// Writes the game clock into the label at child `screen`, then `row`, then 0.
     void WriteGameTime(int screen, int row);
+    /// Writes the run's kills, best combo and damage taken into the screen's "Stats" label.
+    void WriteRunStats(int screen);
+    static constexpr const char* kStatsLabel = "Stats";
     eng::Entity* Screen(int index) const;
     bool Shows(int index) const;
     /// Sets the time scale unless a result screen is on its way.

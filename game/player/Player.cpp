@@ -205,6 +205,7 @@ void Player::Messages(eng::MessageTable& t) {
     t.On("AttackOver", &Player::AttackOver);
     t.On("SpawnAttackFx", &Player::SpawnAttackFx);
     t.On("PlaySound", &Player::PlaySound);
+    t.On("HitSound", &Player::HitSound);
     t.On("HurtFly", &Player::HurtFly);
     t.On("Isgod", &Player::Isgod);
     t.On("Jump", &Player::Jump);

@@ -71,6 +71,10 @@ public:
     void AttackOver();
     void SpawnAttackFx();
     void PlaySound(const std::string& SoundName);
+    /// Plays `SoundName` only when the clip's last Attack or AoeAttack landed
+    /// on a fighter: each step of a chain has its own impact, and a miss only
+    /// whooshes.
+    void HitSound(const std::string& SoundName);
 
     // Damage
     void HurtFly();
@@ -132,6 +136,7 @@ private:
     void PlayState(const char* state);
 
     float power = 0;  ///< the last power read from the store
+    bool attackLanded_ = false;  ///< the last Attack or AoeAttack hit a fighter that was not invulnerable
 
     // Children by role, taken at start: re-attaching the shadow after an arc
     // jump puts it last, so its index no longer names it.

@@ -86,6 +86,7 @@ bool Player::judgehavegesture(const std::string& gestruename) {
 }
 
 void Player::Attack(float damage) {
+    attackLanded_ = false;
     DataCenter* dc = DataBase::DC.Get();
     if (!dc) return;
     // The query returns the player too; it never hits itself.
@@ -98,16 +99,22 @@ void Player::Attack(float damage) {
             const int i = world().Rng().Range(0, static_cast<int>(AttackFx.size()));
             dc->SpawnFx(AttackFx[static_cast<size_t>(i)], victim->transform().Position() + kHitFxOffset, kHitFxLife);
         }
-        if (alive) b->GetAttack(Power() * damage, &entity());
+        if (!alive) continue;
+        attackLanded_ = attackLanded_ || !b->God;
+        b->GetAttack(Power() * damage, &entity());
     }
 }
 
 void Player::AoeAttack() {
+    attackLanded_ = false;
     DataCenter* dc = DataBase::DC.Get();
     if (!dc) return;
     for (eng::Entity* victim : dc->GetNearestEnemiesRange(transform().Position(), kAoeRange)) {
         if (victim == &entity()) continue;
-        if (Base* b = victim->Get<Base>()) b->GetAttack(kAoeDamage, &entity());
+        if (Base* b = victim->Get<Base>()) {
+            attackLanded_ = attackLanded_ || !b->God;
+            b->GetAttack(kAoeDamage, &entity());
+        }
     }
 }
 
@@ -122,6 +129,10 @@ void Player::SpawnAttackFx() {
 
 void Player::PlaySound(const std::string& SoundName) {
     if (AudioCenter* audio = DataBase::AudioCenter()) audio->PlaySound(SoundName);
+}
+
+void Player::HitSound(const std::string& SoundName) {
+    if (attackLanded_) PlaySound(SoundName);
 }
 
 void Player::AttackOver() {

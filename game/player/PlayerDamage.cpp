@@ -14,6 +14,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/player/Player.h"
 #include "game/presentation/AudioCenter.h"
+#include "game/presentation/HitFeel.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
 
@@ -34,6 +35,7 @@ void Player::GetAttack(float damage, eng::Entity* attacker) {
     attackoder = false;
     Health(health - damage);
     abilitybreak = true;
+    HitFeel::Landed(*this, attacker, damage);
     eng::Animator* a = Anim();
     if (health <= 0) {
         // Dead on the ground: show it now (in the air the landing does). The

@@ -31,7 +31,7 @@ struct Harness {
 
     Harness() {
         content.Write("templates/base.json", kBaseTemplates);
-        loader = std::make_unique<eng::ContentLoader>(content.Root(), assets, test::TestRegistry());
+        loader = std::make_unique<eng::ContentLoader>(eng::ContentFiles(content.Root()), assets, test::TestRegistry());
     }
     static Harness& Get() {
         static Harness h;

@@ -39,6 +39,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingStore.h"
 #include "game/player/Player.h"
+#include "game/presentation/HitFeel.h"
 #include "game/world/DataBase.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -60,6 +61,8 @@ protected:
         recordingHost = host.get();
         world.Bridge().SetHost(std::move(host));
         world.Settings() = eng::SettingStore(dataDir.Path() / "settings.json");
+        // The fight's own timings, without the poses held on a hit; tests of that turn it on.
+        world.Settings().SetInt(HitFeel::kHitPauseKey, 0);
     }
     ~GameFixture() override { ResetStatics(); }
 
@@ -93,10 +96,11 @@ protected:
         if (!loader) {
             for (const std::string& name : eng::AnimatorLibrary::Default().Names())
                 assets.Add(eng::AssetKind::Controller, name);
-            assets.AddFromListFile(ContentRoot() / "assets.json");
+            assets.AddFromList(eng::ContentFiles::Shipped(), "assets.json");
+            assets.AddScenes(eng::ContentFiles::Shipped());
             // Sprites name the art of content/art/, as in the game.
             eng::ArtLibrary::Default().RegisterNames(assets);
-            loader = std::make_unique<eng::ContentLoader>(ContentRoot(), assets);
+            loader = std::make_unique<eng::ContentLoader>(eng::ContentFiles::Shipped(), assets);
         }
         return *loader;
     }
@@ -176,7 +180,7 @@ private:
     // Every clip of a list file ({"clips": [...]}) becomes a short silent clip.
     void AddClipsFromList(const std::filesystem::path& file) {
         const std::string label = file.generic_string();
-        const eng::Json doc = eng::JsonReader::Parse(eng::JsonReader::ReadFile(file, label), label);
+        const eng::Json doc = eng::JsonReader::Parse(eng::ContentFiles::ReadPath(label, label), label);
         for (const auto& name : doc.at("clips")) AddClip(name.get<std::string>());
     }
 

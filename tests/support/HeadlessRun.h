@@ -22,11 +22,18 @@ struct RunResult {
     nlohmann::json report;///< its --report, null when it wrote none
 };
 
+/// The setting store a run starts from: the fight's own timings, without the
+/// poses held on a hit (the tests of that give their own).
+inline constexpr const char* kNoHitPause = R"({"values": {"HitPause": {"int": 0}}, "version": 1})";
+
 /// Runs `brawlstreet --headless <args>` with the next fresh setting store in
-/// `folder` and a report there.
-inline RunResult RunHeadless(const ScratchFolder& folder, const std::string& args) {
+/// `folder` (holding `settings`) and a report there.
+inline RunResult RunHeadless(const ScratchFolder& folder, const std::string& args, const std::string& settings = kNoHitPause) {
     static int runs = 0;
     const std::string n = std::to_string(++runs);
+    const std::filesystem::path data = folder / ("data" + n);
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "settings.json") << settings << '\n';
     const std::string report = folder / ("report" + n + ".json"), err = folder / ("stderr" + n + ".txt");
     const std::string cmd = std::string(BRAWL_EXE) + " --headless --data '" + (folder / ("data" + n)) + "' --report '" +
                             report + "' " + args + " 2>'" + err + "' >/dev/null";
@@ -41,8 +48,8 @@ inline RunResult RunHeadless(const ScratchFolder& folder, const std::string& arg
 }
 
 /// RunHeadless that must succeed: its report. A failed run fails the test.
-inline nlohmann::json Play(const ScratchFolder& folder, const std::string& args) {
-    RunResult r = RunHeadless(folder, args);
+inline nlohmann::json Play(const ScratchFolder& folder, const std::string& args, const std::string& settings = kNoHitPause) {
+    RunResult r = RunHeadless(folder, args, settings);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.err;
     EXPECT_TRUE(r.report.is_object()) << args << ": no report";
     return r.report;

@@ -1,4 +1,5 @@
 #include "engine/anim/AnimatorLibrary.h"
+#include "engine/content/ContentFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST(AnimatorLibrary, LoadsEveryPartOfTheExampleController) {
     EXPECT_FALSE(holdup.loop);
     EXPECT_TRUE(holdup.draw.empty());
     ASSERT_EQ(holdup.events.size(), 3u);
-    EXPECT_EQ(std::get<std::string>(holdup.events[0].arg), "grab");
+    EXPECT_EQ(std::get<std::string>(holdup.events[0].arg), "ui_click");
     EXPECT_EQ(holdup.events[1].op, "Holdup");
     EXPECT_TRUE(std::holds_alternative<std::monostate>(holdup.events[1].arg));
     EXPECT_FLOAT_EQ(std::get<float>(c.states[1].events[0].arg), 0.5f);
@@ -72,7 +73,7 @@ TEST(AnimatorLibrary, SortsEventsByTimeKeepingFileOrderForTies) {
 
 TEST(AnimatorLibrary, LoadsEveryJsonFileOfAFolderByFileName) {
     AnimatorLibrary lib;
-    lib.LoadFolder(kData + "/good");
+    lib.LoadFolder(eng::ContentFiles(kData + "/good"), "");
     EXPECT_EQ(lib.Names(), (std::vector<std::string>{"Blinker", "Walker"}));
     ASSERT_NE(lib.Find("Walker"), nullptr);
     EXPECT_EQ(lib.Find("Walker")->states[0].name, "stand");  // first state is the default
@@ -89,10 +90,10 @@ TEST(AnimatorLibrary, FolderErrorsNameTheFile) {
     };
     for (Case c : {Case{"malformed", "Broken.json", "malformed JSON"},
                    Case{"dangling", "Dangling.json", "unknown state 'wlak'"},
-                   Case{"missing", "missing", "no such folder"}}) {
+                   Case{"missing", "missing", "no content here"}}) {
         SCOPED_TRACE(c.folder);
         AnimatorLibrary lib;
-        const std::string msg = ErrorOf([&] { lib.LoadFolder(kData + "/" + c.folder); });
+        const std::string msg = ErrorOf([&] { lib.LoadFolder(eng::ContentFiles(kData + "/" + c.folder), ""); });
         EXPECT_NE(msg.find(c.file), std::string::npos) << msg;
         EXPECT_NE(msg.find(c.what), std::string::npos) << msg;
     }
@@ -111,7 +112,9 @@ TEST(AnimatorLibrary, ReportsEachMistakeInAController) {
         {R"({ "stats": [] })", "unknown key 'stats'"},
         {R"({ "states": [ { "name": "a", "length": "1" } ] })", "'length' must be a number"},
         {R"({ "states": [ { "name": "a" } ] })", "state 'a' has no 'length'"},
-        {R"({ "states": [ { "name": "a", "length": -1 } ] })", "at least 0"},
+        {R"({ "states": [ { "name": "a", "length": -1 } ] })", "'length' must be a number from 0 to 600"},
+        {R"({ "states": [ { "name": "a", "length": 1e30 } ] })", "'length' must be a number from 0 to 600"},
+        {R"({ "states": [ { "name": "a", "length": 1, "speed": 1e9 } ] })", "'speed' must be a number from 0 to 100"},
         {R"({ "states": [ { "name": "a", "length": 0, "loop": true } ] })", "looping clip needs a length"},
         {R"({ "states": [ { "name": "a", "length": 1, "lenght": 2 } ] })", "state 'a': unknown key 'lenght'"},
         {R"({ "states": [ { "name": "a", "length": 1 }, { "name": "a", "length": 2 } ] })", "declared twice"},

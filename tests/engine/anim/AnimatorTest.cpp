@@ -473,3 +473,21 @@ TEST_F(AnimatorTest, SceneFieldsNameTheControllerLookedUpOnWake) {
     Frames(6);
     EXPECT_NEAR(a->StateTime(), 3.0 / 60, 1e-5);
 }
+
+TEST_F(AnimatorTest, AHeldPoseDelaysTheClipByTheHoldAndThenPlaysOn) {
+    Animator* anim = Strike(*this);
+    ASSERT_TRUE(anim->Restart("strike"));
+    Frames(1);  // the entry event; 1/60 s in
+    calls.clear();
+    anim->Hold(0.1f);
+    anim->Hold(0.05f);  // a shorter hold over a longer one changes nothing
+    Frames(6);          // 0.1 s held: the pose stays where it was
+    EXPECT_NEAR(anim->StateTime(), 1.0f / 60, 1e-4f);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_NEAR(anim->Held(), 0, 1e-6f);
+    // The "Hit" at 0.105 s now comes 0.1 s late: in frame 7 + 6.
+    Frames(5);
+    EXPECT_TRUE(calls.empty());
+    Frames(1);
+    EXPECT_EQ(What(), std::vector<std::string>{"Hit 2.5"});
+}

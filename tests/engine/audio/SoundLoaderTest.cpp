@@ -1,4 +1,5 @@
 #include "engine/audio/SoundLoader.h"
+#include "engine/content/ContentFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST(SoundLoader, FlattensPatternsIntoNotesWithHoldsChordsAndAccents) {
 }
 
 TEST(SoundLoader, ReadsTheGamesFolderAndDescribesEveryListedKey) {
-    const SoundSet set = SoundLoader::ReadFolder(std::filesystem::path(BRAWL_CONTENT_DIR) / "sounds");
+    const SoundSet set = SoundLoader::ReadFolder(eng::ContentFiles::Shipped(), "sounds");
     ASSERT_FALSE(set.requiredKeys.empty()) << "keys.json lists the keys the game plays";
     std::set<std::string> names;
     for (const auto& d : set.sounds) names.insert(d.name);
@@ -132,6 +133,20 @@ TEST(SoundLoader, ReadsTheGamesFolderAndDescribesEveryListedKey) {
     for (const auto& key : set.requiredKeys) EXPECT_TRUE(names.count(key.name)) << key.name;
     for (const char* extra : {"music_stage", "music_boss", "ui_click", "ui_open", "挥拳1", "挥拳2", "重拳", "出拳风声"})
         EXPECT_TRUE(names.count(extra)) << extra;
+}
+
+TEST(SoundLoader, TheGamesMixPutsEachClipOnItsBus) {
+    const SoundSet set = SoundLoader::ReadFolder(eng::ContentFiles::Shipped(), "sounds");
+    ASSERT_TRUE(set.hasMix);
+    eng::AudioLibrary library;
+    SoundLoader::Describe(set, library, nullptr);
+    EXPECT_EQ(library.Find("music_stage")->bus, eng::SoundBus::Music);
+    EXPECT_EQ(library.Find("摩托车")->bus, eng::SoundBus::Engines);
+    EXPECT_EQ(library.Find("ui_click")->bus, eng::SoundBus::Ui);
+    EXPECT_EQ(library.Find("重拳")->bus, eng::SoundBus::Effects);
+    // Engines and traffic sit under the music; hits go over it (the limiter keeps the sum clean).
+    EXPECT_LT(set.mix.Gain(eng::SoundBus::Engines), set.mix.Gain(eng::SoundBus::Music));
+    EXPECT_LT(set.mix.ceiling, 1.0f);
 }
 
 // ---- Set-up errors: each names the file, the sound and the field ---------
@@ -201,6 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "tune", "patterns.a.bass", "other lines have 4"},
         BadCase{"sequence names no pattern", TrackWith(R"({ "a": { "kick": "x..." } })", R"(["a", ["a", "c"]])"), "tune",
                 "sequence[1][1]", "no pattern named 'c'"},
+        BadCase{"unknown bus", R"({ "mix": { "buses": { "voice": { "gain": 1 } } } })", "", "mix.buses.voice", "no such bus"},
+        BadCase{"clip on two buses",
+                R"({ "mix": { "buses": { "music": { "clips": ["a"] }, "ui": { "clips": ["a"] } } } })", "", "mix.buses",
+                "'a' is on two buses"},
+        BadCase{"bus gain out of range", R"({ "mix": { "buses": { "music": { "gain": 2 } } } })", "", "mix.buses.music.gain",
+                "from 0 to 1"},
+        BadCase{"bus of an undescribed clip", R"({ "mix": { "buses": { "engines": { "clips": ["truck"] } } } })", "truck",
+                "buses.engines", "no file in the folder describes it"},
         BadCase{"silent sequence", TrackWith(R"({ "a": { "kick": "...." } })", R"(["a"])"), "tune", "", "plays no notes"}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
         std::string name = info.param.what;
@@ -215,7 +238,7 @@ TEST(SoundLoader, ASoundDescribedTwiceNamesBothFiles) {
     folder.Write("b.json", Sound("hit", R"({ "layers": [ { "wave": "noise", "length": 0.2 } ] })"));
     folder.Write("notes.txt", "not a description: ignored");
     try {
-        SoundLoader::ReadFolder(folder.Path());
+        SoundLoader::ReadFolder(eng::ContentFiles(folder.Path()), "");
         FAIL() << "accepted a name described twice";
     } catch (const SoundError& e) {
         EXPECT_EQ(e.File(), (folder.Path() / "b.json").generic_string());
@@ -230,7 +253,7 @@ TEST(SoundLoader, LoadFolderRendersIntoTheLibraryAndRegistersEveryName) {
     folder.Write("tune.json", TrackWith(R"({ "a": { "kick": "x.x." } })", R"(["a"])"));
     eng::AudioLibrary library;
     eng::AssetCatalog catalog;
-    const SoundLoader::Stats stats = SoundLoader::LoadFolder(folder.Path(), library, &catalog);
+    const SoundLoader::Stats stats = SoundLoader::LoadFolder(eng::ContentFiles(folder.Path()), "", library, &catalog);
     EXPECT_EQ(stats.sounds, 1);
     EXPECT_EQ(stats.tracks, 1);
     EXPECT_EQ(library.Names(), (std::vector<std::string>{"hit", "tune"}));
@@ -240,7 +263,7 @@ TEST(SoundLoader, LoadFolderRendersIntoTheLibraryAndRegistersEveryName) {
 }
 
 TEST(SoundLoader, DescribeGivesTheRenderedNamesAndLengthsWithoutSamples) {
-    const SoundSet set = SoundLoader::ReadFolder(std::filesystem::path(BRAWL_CONTENT_DIR) / "sounds");
+    const SoundSet set = SoundLoader::ReadFolder(eng::ContentFiles::Shipped(), "sounds");
     eng::AudioLibrary rendered, described;
     eng::AssetCatalog catalog;
     SoundLoader::Render(set, rendered, nullptr);

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/SoundError.h"
 #include "engine/audio/SoundLoader.h"
+#include "engine/content/ContentFiles.h"
 #include "engine/content/AssetCatalog.h"
 
 using eng::AudioClip;
@@ -23,7 +24,6 @@ namespace {
 
 constexpr float kRate = SoundSynth::kSampleRate;
 
-std::filesystem::path SoundsFolder() { return std::filesystem::path(BRAWL_CONTENT_DIR) / "sounds"; }
 
 SoundSet Parse(const std::string& text) {
     SoundSet set;
@@ -61,7 +61,7 @@ struct GameSounds {
     SoundSet set;
     AudioLibrary library;
     eng::AssetCatalog catalog;
-    GameSounds() : set(SoundLoader::ReadFolder(SoundsFolder())) { SoundLoader::Render(set, library, &catalog); }
+    GameSounds() : set(SoundLoader::ReadFolder(eng::ContentFiles::Shipped(), "sounds")) { SoundLoader::Render(set, library, &catalog); }
     static const GameSounds& Get() {
         static const GameSounds sounds;
         return sounds;

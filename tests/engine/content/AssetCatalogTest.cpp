@@ -22,13 +22,17 @@ TEST(AssetCatalog, ReadsAListFile) {
     test::TempContent dir("assets");
     dir.Write("assets.json", R"({ "images": ["a", "拳头"], "clips": ["boom"], "controllers": [] })");
     AssetCatalog c;
-    c.AddFromListFile(dir.Root() / "assets.json");
+    const eng::ContentFiles files(dir.Root());
+    c.AddFromList(files, "assets.json");
     EXPECT_TRUE(c.Has(AssetKind::Image, "拳头"));
     EXPECT_TRUE(c.Has(AssetKind::Clip, "boom"));
     EXPECT_EQ(c.Count(AssetKind::Controller), 0u);
+    EXPECT_EQ(c.MissingNote(), "");
 
-    c.AddFromListFile(dir.Root() / "none.json");  // no file: nothing to add
+    // No file: nothing to add, and unknown names then say which file was missing.
+    c.AddFromList(files, "none.json");
     EXPECT_EQ(c.Count(AssetKind::Image), 2u);
+    EXPECT_EQ(c.MissingNote(), " (" + files.PathOf("none.json") + " is missing)");
 }
 
 TEST(AssetCatalog, RefusesAMalformedListFile) {
@@ -37,6 +41,6 @@ TEST(AssetCatalog, RefusesAMalformedListFile) {
                              R"({ "clips": [""] })", "[", "[]"}) {
         dir.Write("assets.json", text);
         AssetCatalog c;
-        EXPECT_THROW(c.AddFromListFile(dir.Root() / "assets.json"), eng::ContentError) << text;
+        EXPECT_THROW(c.AddFromList(eng::ContentFiles(dir.Root()), "assets.json"), eng::ContentError) << text;
     }
 }

@@ -118,6 +118,25 @@ const std::vector<ErrorCase> kCases = {
      "templates/b.json", "Hen/Nest/Egg", "template", "template instances form a cycle: Egg -> Hen -> Egg"},
     {"instances that multiply", kOk, {{"t.json", Multiplying()}}, "templates/t.json", "T0", "",
      "one instance would create more than 50000 entities"},
+    {"scene that is not there",
+     Scene(R"({ "name": "A", "components": [ { "type": "Everything", "next": "Stret" } ] })"), {}, "scenes/S.json",
+     "A", "Everything.next", "missing scene 'Stret'"},
+    // Numbers something divides by, scales by or counts with have a range.
+    {"camera size of zero", Scene(R"({ "name": "Cam", "components": [ { "type": "Camera", "orthographicSize": 0 } ] })"),
+     {}, "scenes/S.json", "Cam", "Camera.orthographicSize", "0 is out of range (expected 0.01 to 10000)"},
+    {"negative camera size",
+     Scene(R"({ "name": "Cam", "components": [ { "type": "Camera", "orthographicSize": -7 } ] })"), {},
+     "scenes/S.json", "Cam", "Camera.orthographicSize", "-7 is out of range (expected 0.01 to 10000)"},
+    {"huge template scale", kOk, {{"a.json", R"({ "name": "Giant", "scale": [1e30, 1, 1] })"}}, "templates/a.json",
+     "Giant", "scale", "1e+30 is out of range (expected -1000 to 1000)"},
+    {"int over its own limit", Scene(R"({ "name": "A", "components": [ { "type": "Everything", "lives": 10 } ] })"),
+     {}, "scenes/S.json", "A", "Everything.lives", "10 is out of range (expected 0 to 9)"},
+    {"list element over its limit",
+     Scene(R"({ "name": "A", "components": [ { "type": "Everything", "weights": [0.5, 1.5] } ] })"), {},
+     "scenes/S.json", "A", "Everything.weights", "1.5 is out of range (expected 0 to 1)"},
+    {"number beyond any world",
+     Scene(R"({ "name": "A", "components": [ { "type": "Everything", "point": [0, 2e6, 0] } ] })"), {},
+     "scenes/S.json", "A", "Everything.point", "2e+06 is out of range (expected -1e+06 to 1e+06)"},
     {"nesting too deep", "{\"entities\":" + std::string(70, '[') + std::string(70, ']') + "}", {}, "scenes/S.json",
      "", "", "nesting deeper than 64 levels at line 1, column 76"},
 };
@@ -145,14 +164,14 @@ TEST_P(ContentErrors, NameFileEntityAndField) {
 
     // Checking before the first frame and really loading report the same error.
     try {
-        ContentLoader loader(content.Root(), assets, test::TestRegistry());
+        ContentLoader loader(eng::ContentFiles(content.Root()), assets, test::TestRegistry());
         loader.CheckScene("S");
         ADD_FAILURE() << "no error from checking";
     } catch (const ContentError& e) {
         ExpectNamed(e, c, content.Root());
     }
     try {
-        ContentLoader loader(content.Root(), assets, test::TestRegistry());
+        ContentLoader loader(eng::ContentFiles(content.Root()), assets, test::TestRegistry());
         eng::World world;
         loader.Install(world);
         world.LoadScene("S");
@@ -173,20 +192,20 @@ TEST(ContentLoader, RefusesSceneNamesThatAreNotPlain) {
     test::TempContent content("names");
     content.Write("x.json", R"({ "entities": [] })");  // a file the bad names would reach
     const eng::AssetCatalog assets = test::TestAssets();
-    ContentLoader loader(content.Root(), assets, test::TestRegistry());
+    ContentLoader loader(eng::ContentFiles(content.Root()), assets, test::TestRegistry());
     for (const std::string name : {"../x", "/etc/x", "a/b", "", "..", ".", "a\\b", "..x"}) {
-        EXPECT_THROW(loader.ScenePath(name), ContentError) << name;
+        EXPECT_THROW(loader.SceneFile(name), ContentError) << name;
         EXPECT_THROW(loader.CheckScene(name), ContentError) << name;
         eng::World world;
         EXPECT_THROW(world.LoadScene(name), std::invalid_argument) << name;
     }
-    EXPECT_EQ(loader.ScenePath("Street_1-b.v2"), content.Root() / "scenes" / "Street_1-b.v2.json");
+    EXPECT_EQ(loader.SceneFile("Street_1-b.v2"), "scenes/Street_1-b.v2.json");
 }
 
 TEST(ContentLoader, ReportsAMissingScene) {
     test::TempContent content("missing");
     const eng::AssetCatalog assets = test::TestAssets();
-    ContentLoader loader(content.Root(), assets, test::TestRegistry());
+    ContentLoader loader(eng::ContentFiles(content.Root()), assets, test::TestRegistry());
     try {
         loader.CheckScene("Nowhere");
         ADD_FAILURE();
@@ -214,7 +233,7 @@ TEST(ComponentRegistry, RefusesOneNameForTwoClasses) {
     test::TempContent content("registry");
     const eng::AssetCatalog assets;
     try {
-        ContentLoader loader(content.Root(), assets, reg);
+        ContentLoader loader(eng::ContentFiles(content.Root()), assets, reg);
         ADD_FAILURE();
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("'Thing' is registered by two different classes"), std::string::npos);

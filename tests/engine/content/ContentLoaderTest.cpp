@@ -27,7 +27,7 @@ struct ContentLoaderTest : ::testing::Test {
     // Loads the scene text as scenes/<name>.json the way the game does.
     void Load(const std::string& sceneText, const std::string& name = "S") {
         content.Write("scenes/" + name + ".json", sceneText);
-        loader = std::make_unique<ContentLoader>(content.Root(), assets, test::TestRegistry());
+        loader = std::make_unique<ContentLoader>(eng::ContentFiles(content.Root()), assets, test::TestRegistry());
         loader->Install(world);
         world.LoadScene(name);
         world.LoadPendingScene();
@@ -244,7 +244,7 @@ TEST_F(ContentLoaderTest, InstantiatesTemplatesAtRunTimeUnderAParent) {
 TEST_F(ContentLoaderTest, CheckingASceneWakesNothing) {
     content.Write("scenes/Quiet.json", R"({ "entities": [ { "name": "Q", "components": [ { "type": "Everything" } ],
         "children": [ { "name": "R", "active": true, "components": [ { "type": "Everything" } ] } ] } ] })");
-    ContentLoader l(content.Root(), assets, test::TestRegistry());
+    ContentLoader l(eng::ContentFiles(content.Root()), assets, test::TestRegistry());
     const int before = Everything::awakenings;
     const size_t entities = world.EntityCount();
     l.CheckScene("Quiet");

@@ -30,9 +30,9 @@ TEST(ContentTestScene, LoadsAndRunsSixtyFrames) {
         if (entry.path().filename().string().rfind("ContentTest", 0) == 0)
             fs::copy_file(entry.path(), content.Root() / "templates" / entry.path().filename());
     eng::AssetCatalog assets;
-    assets.AddFromListFile(shipped / "assets.json");
+    assets.AddFromList(eng::ContentFiles::Shipped(), "assets.json");
 
-    eng::ContentLoader loader(content.Root(), assets);
+    eng::ContentLoader loader(eng::ContentFiles(content.Root()), assets);
     loader.CheckScene("ContentTest");
     eng::World world;
     loader.Install(world);
@@ -71,7 +71,7 @@ TEST(ContentTestScene, LoadsAndRunsSixtyFrames) {
 TEST(ContentTestScene, UnknownFieldFixtureNamesFileEntityAndField) {
     const fs::path root = fs::path(BRAWL_TEST_DATA_DIR) / "content";
     eng::AssetCatalog assets;
-    eng::ContentLoader loader(root, assets);
+    eng::ContentLoader loader(eng::ContentFiles(root), assets);
     try {
         loader.CheckScene("ContentTestUnknownField");
         ADD_FAILURE() << "no error";

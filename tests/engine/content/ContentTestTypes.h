@@ -11,6 +11,7 @@
 
 #include "engine/content/AssetCatalog.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentFiles.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/FieldTable.h"
@@ -39,6 +40,9 @@ public:
     std::vector<eng::Ref<eng::Entity>> targets;
     std::vector<eng::Ref<eng::Camera>> cameras;
     std::vector<eng::ClipRef> sounds;
+    std::string next;      ///< a scene name
+    int lives = 0;         ///< limited to 0..9
+    std::vector<float> weights;  ///< each limited to 0..1
 
     int awakeCalls = 0;
     static inline int awakenings = 0;  ///< across every instance, to see that checking wakes nothing
@@ -67,6 +71,11 @@ public:
         t.Add("targets", targets);
         t.Add("cameras", cameras);
         t.Add("sounds", sounds);
+        t.AddAsset("next", eng::FieldKind::Scene, next);
+        t.Add("lives", lives);
+        t.Within(0, 9);
+        t.Add("weights", weights);
+        t.Within(0, 1);
     }
 };
 
@@ -82,13 +91,14 @@ inline const eng::ComponentRegistry& TestRegistry() {
     return r;
 }
 
-/// Names tests may use: images "box" and "ball", clip "hit", controller "fighter".
+/// Names tests may use: images "box" and "ball", clip "hit", controller "fighter", scene "Street".
 inline eng::AssetCatalog TestAssets() {
     eng::AssetCatalog a;
     a.Add(eng::AssetKind::Image, "box");
     a.Add(eng::AssetKind::Image, "ball");
     a.Add(eng::AssetKind::Clip, "hit");
     a.Add(eng::AssetKind::Controller, "fighter");
+    a.Add(eng::AssetKind::Scene, "Street");
     return a;
 }
 

@@ -65,6 +65,10 @@ TEST(ScriptedInput, MalformedLinesNameFileAndLine) {
         {"1 host=ADManager.", 1, "host= needs"},
         {"1 host=", 1, "host= needs"},
         {"2000000000\n2000000000", 2, "script is too long"},
+        {"1 app=sleep", 1, "unknown token 'app=sleep'"},
+        {"1 app=", 1, "unknown token 'app='"},
+        {"1 render=lost", 1, "unknown token 'render=lost'"},
+        {"1 render", 1, "unknown token 'render'"},
     };
     for (const BadScript& c : cases) {
         const ScriptError e = ErrorOf(c.text);
@@ -134,6 +138,18 @@ TEST(ScriptedInput, PlaysSegmentsFrameByFrame) {
     }
     EXPECT_EQ(script.CurrentLine(), 0);
     EXPECT_EQ(script.CurrentFrame(), 10);
+}
+
+TEST(ScriptedInput, SystemEventsFireOnTheirSegmentsFirstFrame) {
+    using eng::SystemEvent;
+    ScriptedInput script = ScriptedInput::Parse("2 app=background render=reset\n1\n1 app=foreground app=lowmemory\n",
+                                                "life.txt");
+    EXPECT_EQ(PollOne(script).system, (std::vector{SystemEvent::Background, SystemEvent::RenderReset}));
+    EXPECT_TRUE(PollOne(script).system.empty());
+    EXPECT_TRUE(PollOne(script).system.empty());
+    EXPECT_EQ(PollOne(script).system, (std::vector{SystemEvent::Foreground, SystemEvent::LowMemory}));
+    for (SystemEvent e : {SystemEvent::Background, SystemEvent::Foreground, SystemEvent::LowMemory, SystemEvent::RenderReset})
+        EXPECT_EQ(eng::SystemEventFromToken(eng::ToToken(e)), e);
 }
 
 TEST(ScriptedInput, EmptyScriptIsFinishedAtOnce) {

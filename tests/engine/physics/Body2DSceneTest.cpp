@@ -19,7 +19,7 @@ TEST(Body2DScene, LoadedBodyFallsWithItsSceneSettings) {
           "components": [ { "type": "Body2D", "freezeX": true, "freezeY": true, "freezeRotation": true } ] } ] })";
 
     eng::AssetCatalog assets;
-    eng::ContentLoader content(testing::TempDir() + "no-content", assets);
+    eng::ContentLoader content(eng::ContentFiles(testing::TempDir() + "no-content", {}), assets);
     eng::World world(1);
     world.SetSceneLoader([&](eng::World& w, const std::string&) { content.BuildSceneText(w, scene, "Hello.json"); });
     world.LoadScene("Hello");

@@ -25,6 +25,8 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
 
 namespace rendertest {
@@ -151,6 +153,29 @@ public:
         EXPECT_TRUE(a->SetController("Waver"));
         return a;
     }
+    /// A health bar widget with its corner at `at` (reference pixels).
+    eng::Slider* HealthBar(eng::Vec2 at = {24, 24}) {
+        eng::Entity* e = world.CreateEntity("HealthBar");
+        auto* rt = e->Add<eng::RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->pivot = {0, 0};
+        rt->anchoredPosition = at;
+        rt->size = {380, 26};
+        auto* s = e->Add<eng::Slider>();
+        s->fillColor = {0.2f, 0.85f, 0.3f, 1};
+        s->SetValue(0.7f);
+        return s;
+    }
+    /// Every kind of work at once: scenery behind and in front (tiles, some see-through),
+    /// a waving figure, a tinted, faded glow and a widget.
+    eng::Slider* BusyStreet() {
+        Put("Sky", {0, 0, 10});
+        Put("Street", {0, 0, 5});
+        Put("Awning", {0, 0, 4});
+        Waving(Put("Man", {1, -1, 0}));
+        Put("Glow", {-2, 1, 0}, {0.4f, 0.8f, 1, 0.8f})->SetFloat("_Fade", 0.5f);
+        return HealthBar();
+    }
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) world.Frame(kStep);
     }
@@ -158,11 +183,15 @@ public:
     /// The frame as drawn now (from pictures, or tessellated when `cached` is false).
     Frame Draw(bool cached = true, bool withUi = false) {
         renderer->SetCaching(cached);
+        return DrawWith(*renderer, withUi);
+    }
+    /// The frame as `r` draws it now, read back through a screenshot.
+    Frame DrawWith(eng::SdlRenderer& r, bool withUi = false) {
         eng::FrameInfo info;
         if (withUi) info.ui = &ui;
-        renderer->Draw(world, info);
+        r.Draw(world, info);
         std::string error;
-        EXPECT_TRUE(renderer->SaveScreenshot(shot.string(), error)) << error;
+        EXPECT_TRUE(r.SaveScreenshot(shot.string(), error)) << error;
         Frame f;
         SDL_Surface* s = IMG_Load(shot.string().c_str());
         if (!s) return f;

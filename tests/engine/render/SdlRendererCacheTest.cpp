@@ -34,18 +34,6 @@ public:
         s->color = tint;
         return s;
     }
-    eng::Slider* HealthBar(eng::Vec2 at = {24, 24}) {
-        eng::Entity* e = world.CreateEntity("HealthBar");
-        auto* rt = e->Add<eng::RectTransform>();
-        rt->anchorMin = rt->anchorMax = {0, 0};
-        rt->pivot = {0, 0};
-        rt->anchoredPosition = at;
-        rt->size = {380, 26};
-        auto* s = e->Add<eng::Slider>();
-        s->fillColor = {0.2f, 0.85f, 0.3f, 1};
-        s->SetValue(0.7f);
-        return s;
-    }
 };
 
 // Screen pixels of a world point (36 pixels a unit, the camera at the origin).

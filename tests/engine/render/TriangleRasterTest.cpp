@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <climits>
+#include <cmath>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -80,3 +82,35 @@ INSTANTIATE_TEST_SUITE_P(TriangleRaster, TriangleRasterAgainstSdl,
                                            Case{"BlendedFlat", true, false, 0}, Case{"BlendedShaded", true, true, 0},
                                            Case{"CutByTheEdges", false, true, 40}, Case{"BlendedCutByTheEdges", true, false, 40}),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// Content can zoom a camera to nothing or scale art without bound: vertices far
+// beyond the picture, or not numbers at all, still fill defined pixels.
+TEST(TriangleRaster, FarVerticesFillThePictureWithoutOverflow) {
+    constexpr int kFar = 1 << 30;
+    const struct {
+        const char* name;
+        int x0, y0, x1, y1, x2, y2;
+    } cases[] = {
+        {"BeyondTheReach", -kFar, -10, kFar, -10, 0, kFar},
+        {"AtTheIntLimits", INT_MIN, -10, INT_MAX, -10, 0, INT_MAX},
+        {"Millions", -3'000'000, -5, 3'000'000, -5, 40, 9'000'000},
+    };
+    for (const auto& c : cases) {
+        std::vector<Uint32> px(kW * kH, 0);
+        eng::TriangleRaster raster(px.data(), kW, kH, kW);
+        // Shaded, so the weights' products are taken too.
+        raster.Fill({c.x0, c.y0, 255, 0, 0, 255}, {c.x1, c.y1, 0, 255, 0, 255}, {c.x2, c.y2, 0, 0, 255, 255}, false);
+        int covered = 0;
+        for (Uint32 p : px) covered += (p >> 24) == 255;
+        EXPECT_EQ(covered, kW * kH) << c.name;
+    }
+}
+
+TEST(TriangleRaster, PositionsComeWithinReach) {
+    constexpr int R = eng::TriangleRaster::kReach;
+    const struct {
+        float in;
+        int pixel;
+    } cases[] = {{2.5f, 2}, {-3.5f, -4}, {1e30f, R}, {-1e30f, -R}, {INFINITY, R}, {-INFINITY, -R}, {NAN, 0}};
+    for (const auto& c : cases) EXPECT_EQ(eng::TriangleRaster::Pixel(c.in), c.pixel) << c.in;
+}

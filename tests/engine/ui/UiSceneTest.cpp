@@ -61,7 +61,7 @@ struct UiSceneTest : ::testing::Test {
         audio.MakeCurrent();
         audio.Clips().Add({"hit", 0.3f});
         content.Write("scenes/Pause.json", kPauseScene);
-        loader = std::make_unique<eng::ContentLoader>(content.Root(), assets);
+        loader = std::make_unique<eng::ContentLoader>(eng::ContentFiles(content.Root()), assets);
         loader->Install(world);
         world.LoadScene("Pause");
         world.LoadPendingScene();

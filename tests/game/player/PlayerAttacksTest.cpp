@@ -176,5 +176,32 @@ TEST_F(PlayerAttacks, DustAndSoundsGoThroughTheRegistryAndSoundPlayer) {
     EXPECT_NEAR(d.z, 0.0001f, 1e-5f);
 }
 
+// Each step of a chain swings with its own whoosh, heard on a miss too, and
+// lands with its own impact only when the blow connects.
+TEST_F(PlayerAttacks, ChainStepsWhooshAlwaysAndSoundTheirOwnImpactOnlyWhenTheyLand) {
+    struct Step {
+        const char* state;
+        const char* whoosh;
+        const char* impact;
+    };
+    const Step chain[] = {{"马步冲拳1", "挥拳1", "轻击1"}, {"马步冲拳2", "挥拳2", "轻击2"}, {"马步冲拳3", "出拳风声", "重拳"}};
+    Player* p = ReadyPlayer();
+    for (bool target : {false, true}) {
+        SCOPED_TRACE(target ? "on a fighter in reach" : "on thin air");
+        Base* foe = target ? MakeFighter("Thug", {1.5f, -10, -5}, 500) : nullptr;
+        Seconds(1);  // the chain's window runs out: it starts again at 1
+        for (const Step& s : chain) {
+            const int whooshes = Plays(s.whoosh), impacts = Plays(s.impact);
+            ASSERT_EQ(Press(eng::Key::J, *p), s.state);
+            Finish(*p);
+            EXPECT_EQ(Plays(s.whoosh), whooshes + 1) << s.state;
+            EXPECT_EQ(Plays(s.impact), impacts + (target ? 1 : 0)) << s.state;
+        }
+        if (foe) {
+            EXPECT_LT(foe->health, 500);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace playertest

@@ -26,6 +26,7 @@
 #include "game/fighters/Interactive.h"
 #include "game/player/Player.h"
 #include "game/presentation/AudioCenter.h"
+#include "game/presentation/HitFeel.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
 
@@ -36,6 +37,9 @@ inline constexpr const char* kHitSound = "14_sound_HardPunch3.wav";
 class PlayerWorld : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
+    // What the player's clips play: hits and landings, the swings and the impacts of each step.
+    static constexpr const char* kClips[] = {kHitSound, "19_sound_Ground4.wav", "24_sound_GoodSmack1.wav", "挥拳1", "挥拳2",
+                                             "出拳风声", "踢腿风声", "轻击1", "轻击2", "重拳"};
 
     eng::Audio audio;
     eng::AnimatorLibrary anims;
@@ -49,12 +53,12 @@ protected:
     void SetUp() override {
         DataBase::Reset();
         Player::instance = nullptr;
-        for (const char* key : {kHitSound, "19_sound_Ground4.wav", "24_sound_GoodSmack1.wav"})
-            audio.Clips().Add(eng::AudioClip{key, 0.2f});
+        for (const char* key : kClips) audio.Clips().Add(eng::AudioClip{key, 0.2f});
         audio.MakeCurrent();
         anims.LoadFile(std::string(BRAWL_CONTENT_DIR) + "/animators/Player.json");
         anims.LoadFile(std::string(BRAWL_CONTENT_DIR) + "/animators/PlayerFly.json");
         world = std::make_unique<eng::World>(7);
+        world->Settings().SetInt(HitFeel::kHitPauseKey, 0);  // the fight's own timings
         world->Animators().SetLibrary(&anims);
 
         dc = world->CreateEntity("DataCenter")->Add<DataCenter>();
@@ -64,8 +68,7 @@ protected:
             root.Add<Interactive>();
         });
         auto* audioCenter = world->CreateEntity("AudioCenter")->Add<AudioCenter>();
-        for (const char* key : {kHitSound, "19_sound_Ground4.wav", "24_sound_GoodSmack1.wav"})
-            audioCenter->Audios.push_back(eng::ClipRef{key});
+        for (const char* key : kClips) audioCenter->Audios.push_back(eng::ClipRef{key});
         healthBar = world->CreateEntity("HealthBar")->Add<eng::Slider>();
         normalBar = world->CreateEntity("NormalBar")->Add<eng::Slider>();
     }

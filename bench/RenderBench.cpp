@@ -1,0 +1,98 @@
+// The software frame at 1280x720 with the game's own art: the street's
+// scenery and a crowd of walking thugs, each a step apart in its clip, drawn
+// by the off-screen renderer (every layer on, or the plain renderer). Counters:
+// the 99th percentile and slowest frame, and the kept bytes after the run.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/render/ArtLibrary.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+struct Street {
+    eng::World world{1};
+    std::unique_ptr<eng::SdlRenderer> renderer;
+
+    Street(int fighters, bool layered) {
+        const eng::ArtLibrary& art = eng::ArtLibrary::Default();
+        std::string error;
+        renderer = eng::SdlRenderer::Offscreen(1280, 720, art, error);
+        if (!renderer) return;
+        renderer->SetCaching(layered);
+        for (const char* layer : {"street_sky", "street_far", "street_near", "street_ground"}) {
+            auto* s = world.CreateEntity(layer)->Add<eng::Sprite>();
+            s->image = layer;
+        }
+        world.Find("street_sky")->transform().SetPosition({0, 0, 100});
+        world.Find("street_far")->transform().SetPosition({0, 0, 90});
+        world.Find("street_near")->transform().SetPosition({0, 0, 80});
+        world.Find("street_ground")->transform().SetPosition({0, 0, 70});
+        eng::Entity* cam = world.CreateEntity("Main Camera");
+        cam->Add<eng::Camera>()->orthographicSize = 9;
+        cam->transform().SetPosition({6, -8.6f, -10});
+        // Eight rows of eight across the view, nearer rows lower.
+        for (int i = 0; i < fighters; ++i) {
+            eng::Entity* e = world.CreateEntity("Thug" + std::to_string(i));
+            auto* s = e->Add<eng::Sprite>();
+            s->image = "Thug";
+            s->flipX = i % 2 == 1;
+            const float x = -8 + 28.0f * static_cast<float>(i % 8) / 7.0f, y = -10.5f - 0.5f * static_cast<float>((i / 8) % 8);
+            e->transform().SetPosition({x + 0.3f * static_cast<float>(i / 64), y, y * 0.5f});
+            auto* a = e->Add<eng::Animator>();
+            a->SetController("Enemy");
+            a->Play("walk");
+        }
+        // Each a few frames apart, so their poses turn at different frames.
+        for (int f = 0; f < fighters; ++f) {
+            world.Find("Thug" + std::to_string(f))->Get<eng::Animator>()->SetSpeed(1.0f + 0.01f * static_cast<float>(f % 16));
+        }
+    }
+    void Frame() {
+        world.Frame(1.0 / 60);
+        renderer->Draw(world, {});
+        renderer->Present();
+    }
+};
+
+void BM_CrowdFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Street street(n, state.range(1) != 0);
+    if (!street.renderer) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    for (int i = 0; i < 120; ++i) street.Frame();  // pictures of the walk cycle made
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        street.Frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    // The slow frames matter more than the mean: pictures made as poses turn.
+    std::sort(ms.begin(), ms.end());
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["max_ms"] = ms.back();
+    const auto cache = street.renderer->Cache();
+    state.counters["kept_MB"] = static_cast<double>(cache.bytes) / (1 << 20);
+    state.counters["pictures"] = static_cast<double>(cache.pictures);
+}
+BENCHMARK(BM_CrowdFrame)
+    ->ArgNames({"fighters", "layered"})
+    ->Args({0, 1})
+    ->Args({16, 1})
+    ->Args({64, 1})
+    ->Args({64, 0})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,140 @@
+#pragma once
+// Kept pictures: art drawn once into a texture and copied from then on, a
+// sprite's art per pose frame, effect frame, dressing, mirroring and scale
+// step (the coming frames a few a frame ahead of time), and each widget's body
+// while it stays the same. Pictures are made at the view's pixels per world
+// unit; when that changes (a zoom, a window resize) they are drawn stretched
+// until it settles, then made again, a few a frame: until its own is made, a
+// picture of an earlier scale stands in, stretched. The least recently drawn
+// go first when the kept bytes pass the budget.
+//
+// The scenery tiles are pictures too: they are kept here, under keys of their own.
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/ArtBaker.h"
+#include "engine/render/DrawCommands.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+
+struct SdlTarget;
+
+class PictureLayer {
+public:
+    // How an art draw goes: its picture's scale step, made at `bake` pixels per
+    // art unit and stretched by `ratio`; long still scenery goes in tiles.
+    struct Placement {
+        Vec2 bake, ratio;
+        bool tiled = false;
+        ArtBounds pixels;     ///< tiled: the whole entry in its own pixels
+        std::string key;      ///< what its pictures are kept under (tiles add their place)
+        bool current = true;  ///< at the scale pictures are made at now, not an earlier one
+        float turn = 0;       ///< degrees of the art's rotation made into the picture
+    };
+
+    /// Side of a scenery tile, pixels: art larger than two of them a side goes in tiles.
+    static constexpr int kTile = 128;
+    /// Frames the view's pixels per unit must hold still before pictures are made again at it.
+    static constexpr int kSettleFrames = 8;
+    /// Pictures made again per frame after a change of scale, where one of an earlier scale can stand in.
+    static constexpr int kRemakePerFrame = 12;
+
+    explicit PictureLayer(SdlTarget& target) : t_(target) {}
+
+    /// Before a frame's drawing.
+    void BeginFrame();
+    /// After it: gives back what is over the budget (`reserved` bytes are spent elsewhere) and
+    /// the earlier scales once nothing of them showed.
+    void EndFrame(size_t reserved);
+
+    /// Follows the view's pixels per world unit (once a frame); a change settled makes pictures again.
+    void NoteUnit(float unit);
+    /// Where `a` goes at the current scale, or with `earlier` >= 0 at that earlier one.
+    bool Place(const ArtDraw& a, Placement& p, int earlier = -1);
+    /// Draws `a` from its picture (made when there is none); false when it is not
+    /// worth keeping (off screen draws nothing; a screen-filling flash is then
+    /// left to the caller to draw as it is).
+    bool Draw(const ArtDraw& a);
+    /// Draws triangles `from` .. `to` (mesh indices) of `cmds` as one picture, kept by how they look.
+    void DrawGroup(const DrawCommands& cmds, size_t from, size_t to);
+    /// Makes the next frames of sprites' poses and effects before they show, within a
+    /// budget of pixels a frame; `skip` marks art drawn otherwise (tiles).
+    void DrawAhead(const DrawCommands& cmds, const std::vector<char>& skip);
+
+    /// A picture of `cmds` over `area` (output pixels), ready to keep.
+    TextureCache::Item Make(const DrawCommands& cmds, const PixelRect& area);
+    /// Copies a kept picture anchored at `origin`, stretched by `ratio`, turned by `rotation` degrees.
+    void Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, float rotation, Color tint);
+
+    TextureCache& Cache() { return cache_; }
+    /// Earlier scales still kept, newest first: their index is Place's `earlier`.
+    size_t EarlierScales() const { return earlier_.size(); }
+    /// Pictures that may still be made this frame in place of stand-ins.
+    int& RemakeLeft() { return remakeLeft_; }
+    /// A picture of an earlier scale showed this frame (`scenery`: among the scenery).
+    void StoodIn(bool scenery);
+    bool StoodIn() const { return stoodIn_; }
+    bool StaleScenery() const { return staleScenery_; }
+    /// The mark the current scale's keys carry: it changes with the scale.
+    uint32_t Mark() const { return mark_; }
+    float Unit() const { return cacheUnit_; }
+
+    /// Blend tinted and faded copies ourselves (the default), or leave every copy to SDL.
+    void SetOwnCopies(bool on) { ownCopies_ = on; }
+    /// Most bytes kept between frames; 0 follows the output size.
+    void SetBudget(size_t bytes) { budget_ = bytes; }
+    size_t Budget() const;
+    /// Gives back every picture and forgets the earlier scales.
+    void Clear();
+
+    /// Counts for the renderer's statistics.
+    uint64_t made = 0, ahead = 0, reused = 0, rebuilds = 0, standIns = 0, ownCopies = 0;
+
+private:
+    // A scale pictures were made at: pixels per world unit, and the mark its keys carry.
+    struct Scale {
+        float unit = 0;
+        uint32_t mark = 0;
+    };
+
+    /// The kept picture for `a`, made when there is none; nullptr when it is not
+    /// worth keeping: off screen, or too big (`tooBig` is then set). `drawn`: it shows this frame.
+    /// `pixelsLeft`, if given, has the pixels of a picture made taken off it.
+    TextureCache::Item* Picture(const ArtDraw& a, const Placement& p, bool drawn, bool* tooBig = nullptr,
+                                int64_t* pixelsLeft = nullptr);
+    /// Draws `a` from a kept picture of an earlier scale; false when there is none.
+    bool StandIn(const ArtDraw& a);
+    /// Whether a copy of `item` anchored at `origin`, stretched by `ratio`, turned by `rotation` lands in the view.
+    bool Shows(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, float rotation) const;
+    /// Make for the software renderer's large pictures: drawn in the texture's own pixels.
+    TextureCache::Item MakeInPlace(const DrawCommands& cmds, const PixelRect& area);
+    /// A straight copy of a see-through picture, tinted or faded, with its top-left
+    /// corner at (`x`, `y`) pixels, blended into the software frame as SDL blends it
+    /// (several times faster than SDL's own per-pixel path); false when it cannot.
+    bool BlendCopy(const TextureCache::Item& item, int x, int y, Color tint);
+    /// Gives back the pictures of scales `drop` picks by their mark.
+    void DropScales(bool (*drop)(uint32_t mark, uint32_t than), uint32_t than);
+
+    SdlTarget& t_;
+    TextureCache cache_;
+    DrawCommands scratch_;  // what a picture is drawn from
+    std::string seenKey_;   // reused between draws
+    bool ownCopies_ = true;
+    size_t budget_ = 0;
+    float cacheUnit_ = 0;   // pixels per world unit the pictures are made at
+    uint32_t mark_ = 0;     // and the mark their keys carry
+    std::vector<Scale> earlier_;
+    int remakeLeft_ = 0;
+    bool stoodIn_ = false, staleScenery_ = false;
+    // Art drawn last frame and this one, by entry, size and angle: what stays so is made exactly.
+    std::unordered_set<std::string> seenLast_, seenNow_;
+    float lastUnit_ = 0;
+    int steadyFrames_ = 0;
+    uint64_t unitFrame_ = 0;
+};
+
+}  // namespace eng

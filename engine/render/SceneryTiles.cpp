@@ -1,0 +1,297 @@
+#include "engine/render/SceneryTiles.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/ArtPainter.h"
+#include "engine/render/SdlTarget.h"
+
+namespace eng {
+
+void SceneryTiles::Place(const DrawCommands& cmds, bool on) {
+    prefetchLeft_ = 1;
+    const auto& arts = cmds.Arts();
+    plan_.resize(arts.size());
+    tiled_.assign(arts.size(), 0);
+    placements_.resize(arts.size());
+    const int w = t_.Width(), h = t_.Height();
+    hiddenWords_ = (w + 63) / 64, hiddenRows_ = h;
+    hidden_.assign(static_cast<size_t>(hiddenWords_) * static_cast<size_t>(std::max(0, h)), 0);
+    if (!on) return;
+    for (size_t k = 0; k < arts.size(); ++k)
+        if (pictures_.Place(arts[k], placements_[k]) && placements_[k].tiled) tiled_[k] = 1;
+}
+
+void SceneryTiles::Plan(const DrawCommands& cmds, const std::vector<char>& keysOf, std::vector<std::string>& keys) {
+    const auto& arts = cmds.Arts();
+    keys.clear();
+    // Nearest first: what an opaque tile covers need not be drawn (nor made) behind it.
+    for (size_t k = arts.size(); k-- > 0;) {
+        if (tiled_[k] != 1) continue;
+        plan_[k].clear();
+        if (pictures_.EarlierScales() > 0) ChooseScale(arts[k], placements_[k]);
+        PlanLayer(arts[k], placements_[k], plan_[k], k < keysOf.size() && keysOf[k] ? &keys : nullptr);
+    }
+}
+
+bool SceneryTiles::Draw(const ArtDraw& a, size_t k) {
+    if (k >= tiled_.size() || !tiled_[k]) return false;
+    if (tiled_[k] == 2) return true;  // the kept view shows it
+    SDL_Renderer* r = t_.renderer;
+    for (const TileCopy& c : plan_[k]) {
+        SDL_Texture* t = c.item->texture;
+        SDL_SetTextureColorMod(t, ColorByte(a.tint.r), ColorByte(a.tint.g), ColorByte(a.tint.b));
+        SDL_SetTextureAlphaMod(t, ColorByte(a.tint.a));
+        SDL_SetTextureBlendMode(t, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        const SDL_Rect src{c.src.x, c.src.y, c.src.w, c.src.h}, dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+        SDL_RenderCopy(r, t, &src, &dst);
+    }
+    return true;
+}
+
+void SceneryTiles::ChooseScale(const ArtDraw& a, PictureLayer::Placement& p) {
+    // As many as this frame may make are made now; what is still missing decides.
+    const int missing = MissingTiles(a, p, &pictures_.RemakeLeft());
+    if (missing == 0) return;
+    // An earlier scale that has (nearly) all the layer's tiles stands in; otherwise they are made now.
+    constexpr int kFewToMake = 2;
+    PictureLayer::Placement best;
+    int fewest = kFewToMake + 1;
+    for (size_t i = 0; i < pictures_.EarlierScales(); ++i) {
+        PictureLayer::Placement q;
+        if (!pictures_.Place(a, q, static_cast<int>(i)) || !q.tiled) continue;
+        const int m = MissingTiles(a, q);
+        if (m < fewest) fewest = m, best = std::move(q);
+    }
+    if (fewest > kFewToMake) return;
+    p = std::move(best);
+    pictures_.StoodIn(true);
+}
+
+int SceneryTiles::MissingTiles(const ArtDraw& a, const PictureLayer::Placement& p, int* make) {
+    const long ox = Round(a.origin.x), oy = Round(a.origin.y);
+    const Vec2 ratio = p.ratio;
+    const float vx0 = (t_.view.x - static_cast<float>(ox)) / ratio.x, vx1 = (t_.view.Right() - static_cast<float>(ox)) / ratio.x;
+    const float vy0 = (t_.view.y - static_cast<float>(oy)) / ratio.y, vy1 = (t_.view.Bottom() - static_cast<float>(oy)) / ratio.y;
+    const ArtBounds& px = p.pixels;
+    const int i0 = std::max(FloorDiv(px.min.x, kTile), FloorDiv(vx0, kTile));
+    const int i1 = std::min(FloorDiv(px.max.x, kTile), FloorDiv(vx1, kTile));
+    const int j0 = std::max(FloorDiv(px.min.y, kTile), FloorDiv(vy0, kTile));
+    const int j1 = std::min(FloorDiv(px.max.y, kTile), FloorDiv(vy1, kTile));
+    auto sx = [&](long x) { return static_cast<int>(ox + Round(static_cast<float>(x) * ratio.x)); };
+    auto sy = [&](long y) { return static_cast<int>(oy + Round(static_cast<float>(y) * ratio.y)); };
+    const PixelRect& v = t_.viewPixels;
+    int missing = 0;
+    std::string key;
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
+            const long tx = static_cast<long>(i) * kTile, ty = static_cast<long>(j) * kTile;
+            const int a0 = std::max(sx(tx), v.x), b0 = std::max(sy(ty), v.y);
+            const int a1 = std::min(sx(tx + kTile), v.x + v.w), b1 = std::min(sy(ty + kTile), v.y + v.h);
+            if (a1 <= a0 || b1 <= b0 || Hidden({a0, b0, a1 - a0, b1 - b0})) continue;
+            key = p.key;
+            KeyWriter{key}('t')(i)(j);
+            if (pictures_.Cache().Has(key)) continue;
+            if (make && *make > 0) {
+                Tile(a, p, i, j, false);
+                --*make;
+            } else {
+                ++missing;
+            }
+        }
+    return missing;
+}
+
+TextureCache::Item* SceneryTiles::Tile(const ArtDraw& a, const PictureLayer::Placement& p, int i, int j, bool drawn) {
+    std::string key = p.key;
+    KeyWriter{key}('t')(i)(j);
+    TextureCache& cache = pictures_.Cache();
+    if (TextureCache::Item* item = drawn ? cache.Use(key, t_.frame) : nullptr) {
+        ++pictures_.reused;
+        return item;
+    }
+    scratch_.Clear();
+    ArtDrawState st;
+    st.transform = Affine::Translate({static_cast<float>(-i * kTile), static_cast<float>(-j * kTile)}) * Affine::Scale(p.bake);
+    ArtBounds cull;
+    cull.Add({-2, -2});
+    cull.Add({kTile + 2.0f, kTile + 2.0f});
+    st.cull = &cull;
+    ArtPainter(scratch_).Draw(*a.entry, st);
+    const uint64_t before = pictures_.made;
+    TextureCache::Item item = pictures_.Make(scratch_, {0, 0, kTile, kTile});
+    if (!drawn) pictures_.ahead += pictures_.made - before;
+    item.x += i * kTile, item.y += j * kTile;
+    // One made ahead is not on screen yet: it may go before those that are.
+    item.drawnAt = drawn ? t_.frame : t_.frame - 1;
+    return &cache.Put(key, item);
+}
+
+void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p, std::vector<TileCopy>& out,
+                            std::vector<std::string>* keys) {
+    constexpr int C = ArtBaker::kCell, N = kTile / ArtBaker::kCell, W = ArtBaker::kCellsAcross;
+    static_assert(C * N == kTile && N <= W, "a tile tells its coverage for every cell");
+    // All tiles hang from one whole pixel, so they meet without seams.
+    const long ox = Round(a.origin.x), oy = Round(a.origin.y);
+    const Vec2 ratio = p.ratio;
+    const bool stretched = std::fabs(ratio.x - 1) > 1e-6f || std::fabs(ratio.y - 1) > 1e-6f;
+    auto sx = [&](long x) { return static_cast<int>(ox + (stretched ? Round(static_cast<float>(x) * ratio.x) : x)); };
+    auto sy = [&](long y) { return static_cast<int>(oy + (stretched ? Round(static_cast<float>(y) * ratio.y) : y)); };
+    auto onScreen = [&](long x0, long y0, long x1, long y1) {
+        // Layer pixels to output pixels, cut to the view.
+        const PixelRect& v = t_.viewPixels;
+        const int a0 = std::max(sx(x0), v.x), b0 = std::max(sy(y0), v.y);
+        const int a1 = std::min(sx(x1), v.x + v.w), b1 = std::min(sy(y1), v.y + v.h);
+        return PixelRect{a0, b0, std::max(0, a1 - a0), std::max(0, b1 - b0)};
+    };
+    const float vx0 = (t_.view.x - static_cast<float>(ox)) / ratio.x, vx1 = (t_.view.Right() - static_cast<float>(ox)) / ratio.x;
+    const float vy0 = (t_.view.y - static_cast<float>(oy)) / ratio.y, vy1 = (t_.view.Bottom() - static_cast<float>(oy)) / ratio.y;
+    const ArtBounds& px = p.pixels;
+    const int li0 = FloorDiv(px.min.x, kTile), li1 = FloorDiv(px.max.x, kTile);
+    const int lj0 = FloorDiv(px.min.y, kTile), lj1 = FloorDiv(px.max.y, kTile);
+    const int i0 = std::max(li0, FloorDiv(vx0, kTile)), i1 = std::min(li1, FloorDiv(vx1, kTile));
+    const int j0 = std::max(lj0, FloorDiv(vy0, kTile)), j1 = std::min(lj1, FloorDiv(vy1, kTile));
+    const bool occludes = ColorByte(a.tint.a) == 255;
+
+    struct Run {
+        int c0, c1;
+        bool blend;
+        bool operator==(const Run& o) const { return c0 == o.c0 && c1 == o.c1 && blend == o.blend; }
+    };
+    std::vector<Run> runs, last;
+    uint64_t shownRows = 0;  // rows of tiles with something copied
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
+            const long tx = static_cast<long>(i) * kTile, ty = static_cast<long>(j) * kTile;
+            const PixelRect whole = onScreen(tx, ty, tx + kTile, ty + kTile);
+            if (whole.w <= 0 || whole.h <= 0 || Hidden(whole)) continue;
+            const TextureCache::Item* item = Tile(a, p, i, j, true);
+            if (keys) {
+                keys->push_back(p.key);
+                KeyWriter{keys->back()}('t')(i)(j);
+            }
+            if (!item->texture) continue;
+            // Per row of cells, runs of cells to copy: an empty cell cuts a run, and
+            // so does a change between opaque and see-through; a hidden one or one
+            // off screen may join a run (what it leaves is covered later or clipped).
+            size_t firstOfRows = out.size();
+            last.clear();
+            for (int cy = 0; cy < N; ++cy) {
+                runs.clear();
+                int start = -1, end = -1;
+                bool blend = false;
+                auto close = [&] {
+                    if (start >= 0) runs.push_back({start, end, blend});
+                    start = end = -1;
+                    blend = false;
+                };
+                for (int cx = 0; cx < N; ++cx) {
+                    const uint64_t bit = 1ull << (cy * W + cx);
+                    const PixelRect cell = onScreen(tx + cx * C, ty + cy * C, tx + (cx + 1) * C, ty + (cy + 1) * C);
+                    const bool seen = cell.w > 0 && cell.h > 0;
+                    if (seen && (item->emptyCells & bit)) {
+                        close();
+                        continue;
+                    }
+                    if (!seen || Hidden(cell)) continue;  // may join a run
+                    // Opaque cells are copied, see-through ones blended (several times dearer): apart.
+                    const bool partial = !(item->opaqueCells & bit);
+                    if (start >= 0 && partial != blend) close();
+                    if (start < 0) start = cx, blend = partial;
+                    end = cx;
+                }
+                close();
+                if (!runs.empty() && runs == last) {
+                    // The same runs as the row above: make those copies taller.
+                    for (size_t k = firstOfRows; k < out.size(); ++k) out[k].src.h += C;
+                    continue;
+                }
+                firstOfRows = out.size();
+                last = runs;
+                for (const Run& r : runs) {
+                    TileCopy c;
+                    c.item = item;
+                    c.blend = r.blend;
+                    c.src = {r.c0 * C, cy * C, (r.c1 - r.c0 + 1) * C, C};
+                    out.push_back(c);
+                }
+            }
+            // Copies' places on screen, now that their heights are known.
+            if (!out.empty() && out.back().item == item) shownRows |= 1ull << std::min(63, j - j0);
+            for (size_t k = out.size(); k-- > 0 && out[k].item == item;) {
+                TileCopy& c = out[k];
+                const int x0 = sx(tx + c.src.x), y0 = sy(ty + c.src.y);
+                c.dst = {x0, y0, sx(tx + c.src.x + c.src.w) - x0, sy(ty + c.src.y + c.src.h) - y0};
+                // From tile pixels to the kept part's.
+                c.src.x -= static_cast<int>(item->x - tx), c.src.y -= static_cast<int>(item->y - ty);
+            }
+            if (!occludes) continue;
+            for (int cy = 0; cy < N; ++cy)
+                for (int cx = 0; cx < N; ++cx) {
+                    // Runs of opaque cells hide what lies behind them.
+                    if (!(item->opaqueCells & (1ull << (cy * W + cx)))) continue;
+                    int ex = cx;
+                    while (ex + 1 < N && (item->opaqueCells & (1ull << (cy * W + ex + 1)))) ++ex;
+                    Hide(onScreen(tx + cx * C, ty + cy * C, tx + (ex + 1) * C, ty + (cy + 1) * C));
+                    cx = ex;
+                }
+        }
+    // The street scrolls sideways: the tiles about to come into view beside the
+    // rows that show are made ahead, a few a frame, so scrolling does not stall.
+    for (int j = j0; j <= j1 && prefetchLeft_ > 0 && p.current; ++j) {
+        if (!(shownRows & (1ull << std::min(63, j - j0)))) continue;
+        for (int i : {i0 - 1, i1 + 1}) {
+            if (i < li0 || i > li1 || prefetchLeft_ <= 0) continue;
+            std::string key = p.key;
+            KeyWriter{key}('t')(i)(j);
+            if (pictures_.Cache().Has(key)) continue;
+            Tile(a, p, i, j, false);
+            --prefetchLeft_;
+        }
+    }
+}
+
+namespace {
+
+// The words of a row of bits from x0 to x1 (exclusive), and the masks of the first and last.
+struct BitSpan {
+    int w0, w1;
+    uint64_t m0, m1;
+    BitSpan(int x0, int x1) : w0(x0 / 64), w1((x1 - 1) / 64) {
+        m0 = ~0ull << (x0 % 64);
+        m1 = ~0ull >> (63 - (x1 - 1) % 64);
+        if (w0 == w1) m0 &= m1, m1 = m0;
+    }
+};
+
+}  // namespace
+
+bool SceneryTiles::Hidden(const PixelRect& r) const {
+    if (r.w <= 0 || r.h <= 0) return true;
+    if (r.x < 0 || r.y < 0 || r.x + r.w > hiddenWords_ * 64 || r.y + r.h > hiddenRows_) return false;
+    const BitSpan span(r.x, r.x + r.w);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const uint64_t* row = hidden_.data() + static_cast<size_t>(y) * static_cast<size_t>(hiddenWords_);
+        if ((row[span.w0] & span.m0) != span.m0 || (row[span.w1] & span.m1) != span.m1) return false;
+        for (int w = span.w0 + 1; w < span.w1; ++w)
+            if (row[w] != ~0ull) return false;
+    }
+    return true;
+}
+
+void SceneryTiles::Hide(const PixelRect& r) {
+    const int x0 = std::max(0, r.x), x1 = std::min(hiddenWords_ * 64, r.x + r.w);
+    const int y0 = std::max(0, r.y), y1 = std::min(hiddenRows_, r.y + r.h);
+    if (x1 <= x0 || y1 <= y0) return;
+    const BitSpan span(x0, x1);
+    for (int y = y0; y < y1; ++y) {
+        uint64_t* row = hidden_.data() + static_cast<size_t>(y) * static_cast<size_t>(hiddenWords_);
+        row[span.w0] |= span.m0;
+        row[span.w1] |= span.m1;
+        for (int w = span.w0 + 1; w < span.w1; ++w) row[w] = ~0ull;
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,75 @@
+#pragma once
+// Long still scenery in tiles: pictures of kTile pixels a side, made as they
+// come into view (the ones beside it a tile a frame ahead), and planned
+// nearest layer first cell by cell, so nothing hidden behind opaque scenery is
+// drawn or even made. The tiles are pictures kept by the picture layer.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/ArtBaker.h"
+#include "engine/render/DrawCommands.h"
+#include "engine/render/PictureLayer.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+
+struct SdlTarget;
+
+class SceneryTiles {
+public:
+    /// Side of a tile, pixels.
+    static constexpr int kTile = PictureLayer::kTile;
+
+    SceneryTiles(SdlTarget& target, PictureLayer& pictures) : t_(target), pictures_(pictures) {}
+
+    /// Before a frame: places its art and tells which goes in tiles; nothing is hidden yet.
+    /// Switched off, no art goes in tiles.
+    void Place(const DrawCommands& cmds, bool on);
+    /// The kept view shows art `k` this frame: its tiles are neither planned nor drawn.
+    void ShownElsewhere(size_t k) { tiled_[k] = 2; }
+    /// Plans the tiled layers, nearest first; the keys of the tiles of the layers
+    /// `keysOf` marks go to `keys`.
+    void Plan(const DrawCommands& cmds, const std::vector<char>& keysOf, std::vector<std::string>& keys);
+    /// Copies art `k`'s planned tiles (nothing when the kept view shows it); false when it is not tiled.
+    bool Draw(const ArtDraw& a, size_t k);
+
+    /// Per art draw of the frame: 0 not tiled, 1 tiled, 2 shown by the kept view.
+    const std::vector<char>& Tiled() const { return tiled_; }
+    const PictureLayer::Placement& PlacementOf(size_t k) const { return placements_[k]; }
+    /// Output pixels all hidden by opaque scenery planned in front.
+    bool Hidden(const PixelRect& r) const;
+
+private:
+    // One copy of part of a tile.
+    struct TileCopy {
+        const TextureCache::Item* item = nullptr;
+        PixelRect src, dst;
+        bool blend = true;
+    };
+
+    /// For a tiled layer whose tiles at the current scale are not all made: the
+    /// placement to plan it with this frame (an earlier scale's, when that has more of them).
+    void ChooseScale(const ArtDraw& a, PictureLayer::Placement& p);
+    /// Tiles of the layer that show (past what is hidden) and are not kept; with
+    /// `make`, up to that many of them are made first (and it counts them off).
+    int MissingTiles(const ArtDraw& a, const PictureLayer::Placement& p, int* make = nullptr);
+    /// `keys`, if given, receives the keys of the tiles it draws.
+    void PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p, std::vector<TileCopy>& out,
+                   std::vector<std::string>* keys);
+    TextureCache::Item* Tile(const ArtDraw& a, const PictureLayer::Placement& p, int i, int j, bool drawn);
+    void Hide(const PixelRect& r);
+
+    SdlTarget& t_;
+    PictureLayer& pictures_;
+    DrawCommands scratch_;  // what a tile is drawn from
+    int prefetchLeft_ = 0;  // tiles beyond the view that may still be made this frame
+    std::vector<std::vector<TileCopy>> plan_;  // per art draw of the frame
+    std::vector<PictureLayer::Placement> placements_;
+    std::vector<char> tiled_;
+    std::vector<uint64_t> hidden_;  // a bit per output pixel
+    int hiddenWords_ = 0, hiddenRows_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,2 @@
+#pragma once
+#include "game/player/Player.h"

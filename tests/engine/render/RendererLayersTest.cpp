@@ -1,0 +1,102 @@
+// The renderer's layers, each switched on and off alone: a run of frames drawn
+// with them looks as the plain renderer draws it (every frame tessellated
+// afresh), to SDL's rounding of see-through pictures.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include "RenderFixture.h"
+
+using rendertest::Compare;
+using rendertest::Frame;
+using Layers = eng::SdlRenderer::Layers;
+
+namespace {
+
+struct LayerCase {
+    const char* name;
+    Layers on;
+};
+
+void PrintTo(const LayerCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererLayers : public rendertest::RenderFixture, public ::testing::WithParamInterface<LayerCase> {
+public:
+    std::unique_ptr<eng::SdlRenderer> plain;
+
+    void SetUp() override {
+        RenderFixture::SetUp();
+        std::string error;
+        plain = eng::SdlRenderer::Offscreen(kWidth, kHeight, art, error);
+        ASSERT_TRUE(plain) << error;
+        plain->SetCaching(false);
+        bar = BusyStreet();
+    }
+    /// The frame drawn with the layers under test, and by the plain renderer.
+    std::pair<Frame, Frame> Both() {
+        renderer->SetLayers(GetParam().on);
+        const Frame layered = DrawWith(*renderer, true);
+        return {layered, DrawWith(*plain, true)};
+    }
+
+    eng::Slider* bar = nullptr;
+};
+
+const LayerCase kCases[] = {
+    {"AllOn", {true, true, true}},
+    {"PicturesOff", {false, true, true}},
+    {"TilesOff", {true, false, true}},
+    {"KeptFrameOff", {true, true, false}},
+    {"OnlyPictures", {true, false, false}},
+    {"OnlyTiles", {false, true, false}},
+    {"OnlyKeptFrame", {false, false, true}},
+};
+
+class RendererLayersOpaque : public rendertest::RenderFixture {};
+
+}  // namespace
+
+// Walking on, standing still, frozen, moving again: frame for frame as drawn afresh.
+TEST_P(RendererLayers, FramesLookAsThePlainRendererDrawsThem) {
+    for (int i = 0; i < 24; ++i) {
+        if (i < 8) {
+            Step(1);  // the man waves, the view scrolls a pixel a frame
+            camera->transform().SetPosition({(8 + i) / 36.0f, 0, -10});
+        } else if (i < 14) {
+            Step(1);  // only the man moves: the scenery stands still
+        } else if (i == 20) {
+            bar->SetValue(0.4f);  // frozen, then a widget changes
+        }
+        auto [layered, fresh] = Both();
+        const auto d = Compare(layered, fresh);
+        // A see-through picture blended once differs from its triangles blended one
+        // by one by SDL's rounding, at most two steps; opaque ones and kept frames not at all.
+        EXPECT_LE(d.most, GetParam().on.pictures || GetParam().on.tiles ? 2 : 0) << "frame " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SdlRenderer, RendererLayers, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Opaque scenery and figures come out to the bit as drawn afresh, scrolling, standing and frozen.
+TEST_F(RendererLayersOpaque, OpaquePicturesAndTilesAreExact) {
+    Put("Sky", {0, 0, 10});
+    Put("Rail", {0, 0, 5});
+    Waving(Put("Man", {1, -1, 0}));
+    std::string error;
+    auto plain = eng::SdlRenderer::Offscreen(kWidth, kHeight, art, error);
+    ASSERT_TRUE(plain) << error;
+    plain->SetCaching(false);
+    for (int i = 0; i < 16; ++i) {
+        if (i < 12) Step(1);
+        if (i < 6) camera->transform().SetPosition({(8 + 5 * i) / 36.0f, 0, -10});
+        const Frame layered = DrawWith(*renderer);
+        EXPECT_EQ(Compare(layered, DrawWith(*plain)).any, 0) << "frame " << i;
+    }
+    EXPECT_GT(renderer->Cache().stillFrames, 0u);
+    EXPECT_GT(renderer->Cache().frozenFrames, 0u);
+}
