@@ -1,5 +1,7 @@
 #include "app/AdOverlay.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -73,6 +75,13 @@ const char* AdOverlay::ButtonAt(eng::Vec2 reference) {
     return nullptr;
 }
 
+void AdOverlay::PressByDevice(const char* button) {
+    devicePresses_.emplace_back(button);
+    Press(button);
+}
+
+std::vector<std::string> AdOverlay::TakeDevicePresses() { return std::exchange(devicePresses_, {}); }
+
 void AdOverlay::Press(const char* button) {
     if (button == kWatchButton) adverts_.Watch();
     else if (button == kSkipButton) adverts_.Skip();
@@ -108,7 +117,7 @@ bool AdOverlay::Handle(const eng::PlatformEvent& pe, int width, int height) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && pressed_) {
                 const char* at = ButtonAt(vp.ToReference({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
-                if (at == pressed_) Press(at);
+                if (at == pressed_) PressByDevice(at);
                 pressed_ = nullptr;
                 return true;
             }
@@ -117,7 +126,7 @@ bool AdOverlay::Handle(const eng::PlatformEvent& pe, int width, int height) {
             if (pressed_) {
                 const char* at =
                     ButtonAt(vp.ToReference({e.tfinger.x * static_cast<float>(width), e.tfinger.y * static_cast<float>(height)}));
-                if (at == pressed_) Press(at);
+                if (at == pressed_) PressByDevice(at);
                 pressed_ = nullptr;
             }
             return false;
@@ -126,13 +135,13 @@ bool AdOverlay::Handle(const eng::PlatformEvent& pe, int width, int height) {
             switch (e.key.keysym.scancode) {
                 case SDL_SCANCODE_RETURN:
                 case SDL_SCANCODE_KP_ENTER:
-                case SDL_SCANCODE_SPACE: Press(kWatchButton); return true;
-                case SDL_SCANCODE_ESCAPE: Press(kSkipButton); return true;
+                case SDL_SCANCODE_SPACE: PressByDevice(kWatchButton); return true;
+                case SDL_SCANCODE_ESCAPE: PressByDevice(kSkipButton); return true;
                 default: return false;
             }
         case SDL_CONTROLLERBUTTONDOWN:
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) Press(kWatchButton);
-            else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) Press(kSkipButton);
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) PressByDevice(kWatchButton);
+            else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) PressByDevice(kSkipButton);
             else return false;
             return true;
         default: return false;

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Vec.h"
 #include "engine/input/PlatformEvent.h"
@@ -42,6 +43,10 @@ public:
     /// `hover` is the mouse in output pixels, for the lit button.
     void Build(eng::ScreenOverlay& out, int width, int height, std::optional<eng::Vec2> hover) const;
 
+    /// The buttons the mouse, a finger, a key or a pad pressed since the last
+    /// call, by name (what a recording keeps as clicks).
+    std::vector<std::string> TakeDevicePresses();
+
     /// A button's rectangle in reference pixels; none for another name.
     static std::optional<eng::UiRect> ButtonRect(const std::string& name);
 
@@ -49,7 +54,9 @@ private:
     /// The button under a reference point: Watch, Skip or none.
     static const char* ButtonAt(eng::Vec2 reference);
     void Press(const char* button);
+    void PressByDevice(const char* button);
 
     eng::AdSimulator& adverts_;
     const char* pressed_ = nullptr;  ///< the button a click went down on
+    std::vector<std::string> devicePresses_;
 };

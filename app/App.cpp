@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "app/AudioOut.h"
 #include "app/Report.h"
@@ -18,6 +19,10 @@
 #include "engine/host/android/AndroidAdHost.h"
 #endif
 #include "game/flow/ADManager.h"
+#include "game/flow/BaseUi.h"
+#include "game/flow/SettingKeys.h"
+#include "game/presentation/HitFeel.h"
+#include "game/player/StoredUpgrades.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +46,8 @@ fs::path DataFolder(const Options& o) {
     return fs::current_path() / ".brawlstreet";
 }
 
+Options::Ads AdsMode(const Options& o) { return o.ads.value_or(o.headless ? Options::Ads::Instant : Options::Ads::Simulate); }
+
 // The advert host: the simulator in a window, instant answers headless.
 std::unique_ptr<eng::Host> MakeAdHost(const Options& o) {
     std::vector<std::string> rewarded;
@@ -54,7 +61,7 @@ std::unique_ptr<eng::Host> MakeAdHost(const Options& o) {
                                                 .replyOperation = ADManager::kCallBackOperation}))
             return host;
 #endif
-    const Options::Ads mode = o.ads.value_or(o.headless ? Options::Ads::Instant : Options::Ads::Simulate);
+    const Options::Ads mode = AdsMode(o);
     if (mode == Options::Ads::Simulate)
         return std::make_unique<eng::AdSimulator>(
             eng::AdSimulator::Config{rewarded, ADManager::kEntityName, ADManager::kCallBackOperation});
@@ -64,6 +71,20 @@ std::unique_ptr<eng::Host> MakeAdHost(const Options& o) {
             host->AutoReply(method, ADManager::kEntityName, ADManager::kCallBackOperation);
     return host;
 }
+
+// What a replay's header says, where no flag says otherwise.
+void ApplyReplayHeader(const eng::ScriptedInput::Header& h, Options& o) {
+    if (h.seed && !o.seedGiven) o.seed = *h.seed;
+    if (h.scene && !o.scene) o.scene = *h.scene;
+    if (h.ads && !o.ads) o.ads = *h.ads == "off" ? Options::Ads::Off : *h.ads == "simulate" ? Options::Ads::Simulate : Options::Ads::Instant;
+}
+
+// The bot's own figures beside the run's: how it played, what it cost.
+nlohmann::json AutoplayReport(const AutoPlayer& bot) {
+    return {{"profile", bot.Human() ? "human" : "sharp"},
+            {"activity", std::string(bot.Activity())},
+            {"furthest", bot.Furthest()}};
+}
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
@@ -71,6 +92,14 @@ App::App(Options options) : options_(std::move(options)) {}
 App::~App() = default;
 
 void App::Init() {
+    if (options_.inputFile) {
+        try {
+            script_ = eng::ScriptedInput::LoadFile(*options_.inputFile);
+        } catch (const std::exception& e) {
+            throw RunError(e.what());
+        }
+        ApplyReplayHeader(script_->GetHeader(), options_);
+    }
     // Without a device (a server, Xvfb) the window plays on the null backend.
     if (options_.audioOut) {
         try {
@@ -93,19 +122,18 @@ void App::Init() {
     fs::create_directories(data, ec);  // an unwritable folder only means settings are not kept
     world_->Settings() = eng::SettingStore(data / "settings.json");
     world_->Settings().Load();
+    if (script_ && !script_->GetHeader().settings.empty()) {
+        // A replay's stored values are its own: they never reach the player's store.
+        world_->Settings() = eng::SettingStore();
+        for (const auto& [key, value] : script_->GetHeader().settings) world_->Settings().SetFloat(key, value);
+    }
     audio_.LoadMasterVolume(world_->Settings());
     audio_.LoadBusVolumes(world_->Settings());
+    world_->Inputs().Binds().Load(world_->Settings());
 
-    if (options_.inputFile) {
-        try {
-            script_ = eng::ScriptedInput::LoadFile(*options_.inputFile);
-        } catch (const std::exception& e) {
-            throw RunError(e.what());
-        }
-        world_->Inputs().AddSource(&*script_);
-    }
+    if (script_) world_->Inputs().AddSource(&*script_);
     if (options_.autoplay) {
-        bot_.emplace(options_.seed);
+        bot_.emplace(options_.seed, options_.autoplayHuman ? AutoPlayer::Profile::Human() : AutoPlayer::Profile::Sharp());
         world_->Inputs().AddSource(&*bot_);
     }
     if (options_.warp) warp_.emplace(*options_.warp);
@@ -124,14 +152,46 @@ void App::Init() {
     std::string scene = options_.scene.value_or(kStartScene);
     if (!options_.scene && !content_->Loader().HasScene(scene)) return;
     content_->Loader().CheckScene(scene);  // every set-up error before the first frame
+    if (options_.recordFile) StartRecording(scene);
     world_->LoadScene(scene);
     world_->LoadPendingScene();
+}
+
+void App::StartRecording(const std::string& scene) {
+    static constexpr const char* kAds[] = {"off", "simulate", "instant"};
+    Recorder::Start start;
+    start.seed = options_.seed;
+    start.scene = scene;
+    start.ads = kAds[static_cast<int>(AdsMode(options_))];
+    const eng::SettingStore& store = world_->Settings();
+    start.settings = {{HitFeel::kHitPauseKey, static_cast<float>(store.GetInt(HitFeel::kHitPauseKey, 1))},
+                      {StoredUpgrades::kMaxHealthKey, static_cast<float>(StoredUpgrades::MaxHealth(store))},
+                      {StoredUpgrades::kPowerKey, StoredUpgrades::Power(store)},
+                      {StoredUpgrades::kRangeKey, StoredUpgrades::Range(store)}};
+    recorder_ = std::make_unique<Recorder>(*options_.recordFile, start);
+    ui_->OnPointerPress().Add([this](eng::Selectable& s) { pointerClicks_.push_back(s.entity().Name()); });
+}
+
+void App::Record(const std::vector<std::string>& deviceEvents) {
+    eng::InputFrame frame = world_->Inputs().Polled();
+    frame.deviceEvents.insert(frame.deviceEvents.end(), deviceEvents.begin(), deviceEvents.end());
+    for (std::string& call : std::exchange(hostAnswers_, {})) frame.hostCalls.push_back(std::move(call));
+    std::vector<std::string> clicks = std::exchange(pointerClicks_, {});
+    if (adOverlay_)
+        for (std::string& name : adOverlay_->TakeDevicePresses()) clicks.push_back(std::move(name));
+    recorder_->Frame(frame, clicks);
 }
 
 bool App::Step(double dt) {
     if (frameLimit_ > 0 && framesRun_ >= frameLimit_) return false;
     if (world_->QuitRequested()) return false;  // the start page's Quit button
     world_->Inputs().BeginFrame();
+    // The window's device events of this frame go the way a script's do.
+    std::vector<std::string> lost = std::exchange(deviceEvents_, {});
+    if (recorder_) Record(lost);
+    PauseForDevices(lost);
+    // Behind an advert on show the overlay takes the keys (AdOverlay).
+    if (!world_->Bridge().HostCoversGame()) navigator_.Update(world_->Inputs(), *ui_, static_cast<float>(dt));
     if (world_->Inputs().GetKeyDown(eng::Key::M)) audio_.ToggleMute();
     FeedScriptEvents();
     for (auto& m : world_->Bridge().TakeMessages()) world_->SendMessage(m.entity, m.operation);
@@ -148,8 +208,26 @@ bool App::Step(double dt) {
     return true;
 }
 
+void App::DeviceLost(const std::string& event) { deviceEvents_.push_back(event); }
+
+void App::HostAnswer(const std::string& call) {
+    const auto dot = call.rfind('.');
+    world_->Bridge().SendMessage(call.substr(0, dot), call.substr(dot + 1));
+    if (recorder_) hostAnswers_.push_back(call);
+}
+
+void App::PauseForDevices(const std::vector<std::string>& events) {
+    BaseUi* ui = BaseUi::Instance.Get();
+    for (const std::string& event : events) {
+        // Time already stopped (a menu, a panel, a result screen) has nothing to lose.
+        if (!ui || world_->TimeScale() == 0) continue;
+        ui->PauseFor(event == "padunplugged" ? PauseReason::PadUnplugged : PauseReason::FocusLost);
+    }
+}
+
 void App::FeedScriptEvents() {
     const eng::InputFrame& f = world_->Inputs().Frame();
+    PauseForDevices(f.deviceEvents);
     for (const std::string& call : f.hostCalls) {
         const auto dot = call.rfind('.');
         world_->Bridge().SendMessage(call.substr(0, dot), call.substr(dot + 1));
@@ -176,6 +254,7 @@ RunError App::ClickError(const std::string& what) const {
 
 void App::Shutdown() {
     if (!world_) return;
+    if (recorder_) recorder_->Finish();
     SaveSettings();
     if (options_.reportFile) WriteReport();
     try {
@@ -198,6 +277,7 @@ void App::WriteReport() const {
                            {"soundPaused", audio_.Paused()},
                            {"deviceResets", events_.DeviceResets()},
                            {"cacheReleases", events_.CacheReleases()}};
+    if (bot_) report["autoplay"] = AutoplayReport(*bot_);
     const std::string text = report.dump(2);
     std::ofstream out(*options_.reportFile, std::ios::binary | std::ios::trunc);
     out << text << '\n';

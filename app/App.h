@@ -6,14 +6,17 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/AdOverlay.h"
 #include "app/AppEvents.h"
 #include "app/GameContent.h"
 #include "app/Options.h"
+#include "app/Recorder.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiNavigator.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/player/PlayerWarp.h"
@@ -45,6 +48,12 @@ public:
     eng::UiSystem& Ui() { return *ui_; }
     /// The --input script, or null.
     eng::ScriptedInput* Script() { return script_ ? &*script_ : nullptr; }
+    /// The window lost focus ("focuslost") or the only pad went ("padunplugged"):
+    /// the next frame opens the pause menu, unless time already stands still.
+    void DeviceLost(const std::string& event);
+    /// A host's reverse call, "entity.operation", from outside the input (a
+    /// window playing a script); a recording keeps it.
+    void HostAnswer(const std::string& call);
     /// The advert simulator's overlay (--ads simulate), or null.
     AdOverlay* Adverts() { return adOverlay_ ? &*adOverlay_ : nullptr; }
     /// Background, foreground, low memory and lost render devices.
@@ -52,6 +61,10 @@ public:
 
 private:
     void FeedScriptEvents();
+    void StartRecording(const std::string& scene);
+    /// Gives the recorder this frame's input and the clicks made outside it.
+    void Record(const std::vector<std::string>& deviceEvents);
+    void PauseForDevices(const std::vector<std::string>& events);
     /// A script's click at the current line and frame that cannot be carried out.
     RunError ClickError(const std::string& what) const;
     void WriteReport() const;
@@ -61,10 +74,15 @@ private:
     std::unique_ptr<GameContent> content_;
     std::unique_ptr<eng::World> world_;
     std::unique_ptr<eng::UiSystem> ui_;
+    eng::UiNavigator navigator_;  ///< keys and pads in the menus
     std::optional<eng::ScriptedInput> script_;
     std::optional<AdOverlay> adOverlay_;
     std::optional<AutoPlayer> bot_;   ///< --autoplay
     std::optional<PlayerWarp> warp_;  ///< --warp, until the player has been placed
+    std::vector<std::string> deviceEvents_;  ///< from the window, for the next frame
+    std::unique_ptr<Recorder> recorder_;     ///< --record
+    std::vector<std::string> pointerClicks_; ///< pressed by the pointer since the last frame
+    std::vector<std::string> hostAnswers_;   ///< HostAnswer's since the last frame, for the recording
     AppEvents events_{*this};
     int framesRun_ = 0;
     int frameLimit_ = 0;  ///< 0: none

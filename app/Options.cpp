@@ -35,7 +35,7 @@ Options::Ads ParseAds(const std::string& flag, const std::string& text) {
 
 const char* UsageText() {
     return "usage: brawlstreet [--headless] [--scene NAME] [--frames N] [--seed N] [--data DIR]\n"
-           "                   [--input FILE] [--report FILE] [--content DIR] [--warp X] [--autoplay]\n"
+           "                   [--input FILE] [--report FILE] [--record FILE] [--content DIR] [--warp X] [--autoplay [human]]\n"
            "                   [--screenshot FILE [--at-frame N]...] [--touch] [--software] [--stats]\n"
            "                   [--art-sheet FILE] [--icon FILE] [--launcher-icons DIR] [--ads off|simulate|instant]\n"
            "                   [--audio-out FILE]\n"
@@ -47,6 +47,8 @@ const char* UsageText() {
            "  --input FILE   scripted input, one segment a line: COUNT [h=F] [v=F] [shift] [j] [k] [l] [esc]\n"
            "                 [click=ENTITY] [host=ENTITY.OPERATION]\n"
            "  --report FILE  write a JSON summary at exit\n"
+           "  --record FILE  write what drove the run (seed, scene, stored values, every frame's input)\n"
+           "                 as an --input script that replays it; a window run then steps fixed 1/60 s frames\n"
            "  --content DIR  content folder to load everything from (default: beside the binary,\n"
            "                 then ../share/brawlstreet)\n"
            "  --ads MODE     adverts: off (asked for, never answered), simulate (the desktop overlay),\n"
@@ -55,6 +57,7 @@ const char* UsageText() {
            "                 frames (the same file on every run of one script); nothing goes to the device\n"
            "  --warp X       once the player exists, put it at x X on its depth band (debug, tests)\n"
            "  --autoplay     the bot plays, seeded by --seed; an --input script's keys and clicks add to it\n"
+           "  --autoplay human  the bot plays as a person: a quarter-second reaction, loose spacing\n"
            "  --screenshot FILE  save a PNG of the frame given by the --at-frame that follows (the\n"
            "                 last frame without one); with %d in FILE several --at-frame may follow,\n"
            "                 each saved as FILE with %d replaced by the frame. Repeatable. Headless\n"
@@ -87,14 +90,25 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--scene") o.scene = text();
         else if (a == "--frames") o.frames = ParseNumber<int>(a, value(), 1);
-        else if (a == "--seed") o.seed = ParseNumber<uint64_t>(a, value(), 0);
+        else if (a == "--seed") {
+            o.seed = ParseNumber<uint64_t>(a, value(), 0);
+            o.seedGiven = true;
+        }
         else if (a == "--data") o.dataDir = text();
         else if (a == "--input") o.inputFile = text();
         else if (a == "--report") o.reportFile = text();
+        else if (a == "--record") o.recordFile = text();
         else if (a == "--content") o.contentDir = text();
         else if (a == "--ads") o.ads = ParseAds(a, value());
         else if (a == "--warp") o.warp = ParseFloat(a, value());
-        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--autoplay") {
+            o.autoplay = true;
+            // The one profile word is optional, so the flag alone keeps its meaning.
+            if (i + 1 < args.size() && args[i + 1] == "human") {
+                o.autoplayHuman = true;
+                ++i;
+            }
+        }
         else if (a == "--audio-out") o.audioOut = text();
         else if (a == "--screenshot") {
             o.screenshots.push_back({text(), 0});

@@ -12,9 +12,11 @@ struct Options {
     std::optional<std::string> scene;   ///< first scene; default "StartPage"
     std::optional<int> frames;          ///< run this many frames, then exit 0
     uint64_t seed = 1;
+    bool seedGiven = false;             ///< --seed was given (it wins over a replay's header)
     std::optional<std::string> dataDir; ///< setting store folder
     std::optional<std::string> inputFile;
     std::optional<std::string> reportFile;
+    std::optional<std::string> recordFile;  ///< write what drove the run, as an --input script
     std::optional<std::string> contentDir; ///< content folder (default: found beside the binary)
     bool help = false;
     /// Adverts: off (asked for, never answered), simulate (the desktop simulator),
@@ -23,6 +25,7 @@ struct Options {
     std::optional<Ads> ads;
     std::optional<float> warp;  ///< put the player at this x once it exists (debug, tests)
     bool autoplay = false;      ///< the bot plays, beside any --input script
+    bool autoplayHuman = false; ///< --autoplay human: the bot plays at a person's pace
     std::optional<std::string> audioOut;  ///< WAV file the mixer plays into, frame by frame
 
     // Window and pictures

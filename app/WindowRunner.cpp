@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/FrameStats.h"
 #include "app/ScreenshotPlan.h"
+#include "app/WindowSettings.h"
 #include "engine/input/GamepadInput.h"
 #include "engine/input/KeyboardInput.h"
 #include "engine/input/PointerInput.h"
@@ -38,21 +39,27 @@ public:
     void Feed() {
         eng::InputFrame f;
         script_.Poll(f);
-        Key(SDL_SCANCODE_RIGHT, f.horizontal > 0.5f);
-        Key(SDL_SCANCODE_LEFT, f.horizontal < -0.5f);
-        Key(SDL_SCANCODE_UP, f.vertical > 0.5f);
-        Key(SDL_SCANCODE_DOWN, f.vertical < -0.5f);
-        Key(SDL_SCANCODE_LSHIFT, f.Held(eng::Key::LeftShift));
-        Key(SDL_SCANCODE_J, f.Held(eng::Key::J));
-        Key(SDL_SCANCODE_K, f.Held(eng::Key::K));
-        Key(SDL_SCANCODE_L, f.Held(eng::Key::L));
-        Key(SDL_SCANCODE_ESCAPE, f.Held(eng::Key::Escape));
-        Key(SDL_SCANCODE_I, f.Held(eng::Key::I));
-        Key(SDL_SCANCODE_M, f.Held(eng::Key::M));
-        for (const std::string& call : f.hostCalls) {
-            const auto dot = call.rfind('.');
-            app_.World().Bridge().SendMessage(call.substr(0, dot), call.substr(dot + 1));
-        }
+        // The keys bound now, so a script plays the same whatever the player remapped.
+        const eng::Bindings& binds = app_.World().Inputs().Binds();
+        auto bound = [&](eng::Action a, bool down) {
+            const auto& codes = binds.Codes(eng::Device::Keyboard, a);
+            if (!codes.empty()) Key(static_cast<SDL_Scancode>(codes.front()), down);
+        };
+        bound(eng::Action::Right, f.horizontal > 0.5f);
+        bound(eng::Action::Left, f.horizontal < -0.5f);
+        bound(eng::Action::Up, f.vertical > 0.5f);
+        bound(eng::Action::Down, f.vertical < -0.5f);
+        bound(eng::Action::Run, f.Held(eng::Key::LeftShift));
+        bound(eng::Action::Attack1, f.Held(eng::Key::J));
+        bound(eng::Action::Attack2, f.Held(eng::Key::K));
+        bound(eng::Action::Grab, f.Held(eng::Key::L));
+        bound(eng::Action::Pause, f.Held(eng::Key::Escape));
+        bound(eng::Action::Shield, f.Held(eng::Key::I));
+        bound(eng::Action::Mute, f.Held(eng::Key::M));
+        Key(SDL_SCANCODE_RETURN, f.Held(eng::Key::Enter));
+        Key(SDL_SCANCODE_BACKSPACE, f.Held(eng::Key::Back));
+        for (const std::string& call : f.hostCalls) app_.HostAnswer(call);
+        for (const std::string& event : f.deviceEvents) app_.DeviceLost(event);
         for (eng::SystemEvent e : f.system) AppEvents::Push(e);
         for (const std::string& name : f.clicks) Click(name);
     }
@@ -128,11 +135,13 @@ int RunWindow(App& app, const Options& options) {
     }
     eng::SdlRenderer& renderer = window->Renderer();
 
-    eng::KeyboardInput keyboard;
-    eng::GamepadInput gamepad;
+    eng::Input& input = app.World().Inputs();
+    eng::KeyboardInput keyboard(&input.Binds());
+    eng::GamepadInput gamepad(&input.Binds());
     eng::TouchControls touch;
     eng::PointerInput pointer;
-    touch.visible = options.touch || eng::TouchControls::ShownByDefault(SDL_GetPlatform(), eng::Window::HasTouchScreen());
+    WindowSettings shown(options.touch || eng::TouchControls::ShownByDefault(SDL_GetPlatform(), eng::Window::HasTouchScreen()));
+    shown.Apply(app.World().Settings(), *window, touch);
     touch.mouseDrives = options.touch;
     touch.ui = &app.Ui();  // menu buttons in the stick's corner stay pressable
     app.Events().SetRenderer(&renderer);
@@ -140,7 +149,6 @@ int RunWindow(App& app, const Options& options) {
         keyboard.ReleaseAll();
         touch.ReleaseAll();
     });
-    eng::Input& input = app.World().Inputs();
     input.AddSource(&keyboard);
     input.AddSource(&gamepad);
     input.AddSource(&touch);
@@ -184,6 +192,7 @@ int RunWindow(App& app, const Options& options) {
     auto last = Clock::now();
     while (true) {
         const auto t0 = Clock::now();
+        shown.Apply(app.World().Settings(), *window, touch);
         if (player) player->Feed();
         window->PumpEvents([&](const eng::PlatformEvent& raw) {
             if (app.Events().Handle(raw)) return;
@@ -191,19 +200,23 @@ int RunWindow(App& app, const Options& options) {
             const int w = window->Width(), h = window->Height();
             if (AdOverlay* ads = app.Adverts(); ads && ads->Handle(e, w, h)) return;
             if (touch.Handle(e, w, h)) return;
-            // Before the keyboard: Enter presses a menu's default button and goes on.
-            if (pointer.Handle(e, app.Ui(), w, h)) {
-                if (pointer.TakePadPress()) gamepad.HoldBack(eng::Key::J);  // A is J in play
+            if (pointer.Handle(e, app.Ui(), w, h)) return;
+            if (keyboard.Handle(e)) return;
+            if (gamepad.Handle(e)) {
+                if (gamepad.LastChange() == eng::GamepadInput::Change::LastUnplugged) app.DeviceLost("padunplugged");
                 return;
             }
-            if (keyboard.Handle(e)) return;
-            if (gamepad.Handle(e)) return;
-            if (e.sdl.type == SDL_WINDOWEVENT && e.sdl.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keyboard.ReleaseAll();
+            if (e.sdl.type == SDL_WINDOWEVENT && e.sdl.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                keyboard.ReleaseAll();
+                // A script plays on whatever has the focus (the CI window test).
+                if (!player) app.DeviceLost("focuslost");
+            }
         });
         if (window->CloseRequested()) break;
         const double real = std::chrono::duration<double>(t0 - last).count();
         last = t0;
-        const double dt = player ? kScriptFrame : std::clamp(real, 0.0, 1.0 / 3.0);
+        // A recorded run steps fixed frames too, so its replay plays the same.
+        const double dt = (player || options.recordFile) ? kScriptFrame : std::clamp(real, 0.0, 1.0 / 3.0);
         const auto t1 = Clock::now();
         if (!app.Step(dt)) break;
         if (app.Events().InBackground()) {

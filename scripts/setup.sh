@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libbox2d-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth default-jdk-headless
+  fonts-dejavu-core xvfb xauth xdotool default-jdk-headless
   desktop-file-utils appstream dpkg-dev
 )
 

@@ -24,6 +24,7 @@ float GamepadInput::ApplyDeadZone(float v) {
 
 bool GamepadInput::Handle(const PlatformEvent& pe) {
     const SDL_Event& e = pe.sdl;
+    lastChange_ = Change::None;
     if (e.type == SDL_CONTROLLERDEVICEADDED) {
         if (!SDL_IsGameController(e.cdevice.which)) return true;
         SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
@@ -35,6 +36,7 @@ bool GamepadInput::Handle(const PlatformEvent& pe) {
             return true;
         }
         pads_.push_back({c, id});
+        lastChange_ = Change::Plugged;
         return true;
     }
     if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
@@ -42,8 +44,13 @@ bool GamepadInput::Handle(const PlatformEvent& pe) {
             if (it->instance == e.cdevice.which) {
                 SDL_GameControllerClose(Ctl(it->controller));
                 pads_.erase(it);
+                lastChange_ = pads_.empty() ? Change::LastUnplugged : Change::Unplugged;
                 break;
             }
+        return true;
+    }
+    if (e.type == SDL_CONTROLLERBUTTONDOWN && bindings_->Offer(Device::Pad, e.cbutton.button)) {
+        heldBack_.set();  // the pressed button binds; it neither plays nor works the menu
         return true;
     }
     return false;
@@ -53,30 +60,33 @@ void GamepadInput::Poll(InputFrame& into) {
     InputFrame all;
     for (const Pad& p : pads_) {
         SDL_GameController* c = Ctl(p.controller);
-        auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) != 0; };
+        auto button = [&](int b) { return SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b)) != 0; };
         auto axis = [&](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(c, a) / 32767.0f; };
-        float h = ApplyDeadZone(axis(SDL_CONTROLLER_AXIS_LEFTX));
-        float v = -ApplyDeadZone(axis(SDL_CONTROLLER_AXIS_LEFTY));  // SDL's y grows downwards
-        if (button(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) h = -1;
-        if (button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) h = 1;
-        if (button(SDL_CONTROLLER_BUTTON_DPAD_UP)) v = 1;
-        if (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) v = -1;
+        std::array<bool, kActionCount> actions{};
+        for (const Bindings::ActionInfo& i : Bindings::Actions())
+            for (int code : bindings_->Codes(Device::Pad, i.action))
+                if (button(code)) actions[static_cast<std::size_t>(i.action)] = true;
+        if (axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 0.5f || axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0.5f)
+            actions[static_cast<std::size_t>(Action::Run)] = true;
         InputFrame pad;
-        pad.horizontal = h;
-        pad.vertical = v;
-        if (button(SDL_CONTROLLER_BUTTON_A)) pad.Hold(Key::J);
-        if (button(SDL_CONTROLLER_BUTTON_B)) pad.Hold(Key::K);
-        if (button(SDL_CONTROLLER_BUTTON_X)) pad.Hold(Key::L);
-        if (button(SDL_CONTROLLER_BUTTON_Y)) pad.Hold(Key::I);
-        if (button(SDL_CONTROLLER_BUTTON_START)) pad.Hold(Key::Escape);
-        const bool trigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 0.5f || axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0.5f;
-        if (button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) || button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) || trigger)
-            pad.Hold(Key::LeftShift);
+        Bindings::Drive(actions, pad);
+        // The stick moves unless a button already does.
+        if (pad.horizontal == 0) pad.horizontal = ApplyDeadZone(axis(SDL_CONTROLLER_AXIS_LEFTX));
+        if (pad.vertical == 0) pad.vertical = -ApplyDeadZone(axis(SDL_CONTROLLER_AXIS_LEFTY));  // SDL's y grows downwards
+        if (button(SDL_CONTROLLER_BUTTON_A)) pad.Hold(Key::Enter);
+        if (button(SDL_CONTROLLER_BUTTON_B)) pad.Hold(Key::Back);
         all.Merge(pad);
     }
     heldBack_ &= all.held;  // a key let go is given back
     all.held &= ~heldBack_;
+    if (bindings_->Capturing(Device::Pad)) all.held.reset();  // the pad waits for its binding
     into.Merge(all);
+}
+
+void GamepadInput::Rumble(float strength, float seconds) {
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+    const auto ms = static_cast<Uint32>(std::max(0.0f, seconds) * 1000);
+    for (const Pad& p : pads_) SDL_GameControllerRumble(Ctl(p.controller), level, level, ms);
 }
 
 }  // namespace eng

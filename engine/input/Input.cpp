@@ -28,7 +28,15 @@ void Input::BeginFrame() {
 
 void Input::Set(const InputFrame& frame) {
     previousHeld_ = frame_.held;
+    polled_ = frame;
     frame_ = frame;
+    heldBack_ &= frame_.held;  // a key let go is given back
+    frame_.held &= ~heldBack_;
+}
+
+void Input::HoldBackHeld() {
+    heldBack_ |= frame_.held;
+    frame_.held.reset();
 }
 
 void Input::AddSource(InputSource* source) {
@@ -38,6 +46,12 @@ void Input::AddSource(InputSource* source) {
 
 void Input::RemoveSource(InputSource* source) {
     sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
+
+void Input::Rumble(float strength, float seconds) {
+    strength = std::clamp(strength, 0.0f, 1.0f);
+    if (strength <= 0 || !(seconds > 0)) return;
+    for (InputSource* source : sources_) source->Rumble(strength, seconds);
 }
 
 }  // namespace eng

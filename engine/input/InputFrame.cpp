@@ -16,6 +16,7 @@ void InputFrame::Merge(const InputFrame& other) {
     held |= other.held;
     clicks.insert(clicks.end(), other.clicks.begin(), other.clicks.end());
     hostCalls.insert(hostCalls.end(), other.hostCalls.begin(), other.hostCalls.end());
+    deviceEvents.insert(deviceEvents.end(), other.deviceEvents.begin(), other.deviceEvents.end());
     system.insert(system.end(), other.system.begin(), other.system.end());
 }
 

@@ -16,6 +16,7 @@ struct InputFrame {
     std::bitset<kKeyCount> held;
     std::vector<std::string> clicks;     // entity names clicked this frame
     std::vector<std::string> hostCalls;  // "entity.operation", reverse calls injected this frame
+    std::vector<std::string> deviceEvents;  // "focuslost", "padunplugged": the game pauses for them
     std::vector<SystemEvent> system;     // what the system did to the app this frame (scripts)
 
     bool Held(Key key) const { return held.test(static_cast<std::size_t>(key)); }

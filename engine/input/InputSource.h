@@ -11,6 +11,8 @@ public:
     // Called once per frame with a fresh frame to fill in; Input merges the
     // frames of all its sources.
     virtual void Poll(InputFrame& into) = 0;
+    /// Shakes the device, if it can: `strength` 0..1 for `seconds`.
+    virtual void Rumble(float /*strength*/, float /*seconds*/) {}
 };
 
 }  // namespace eng

@@ -7,31 +7,21 @@ namespace eng {
 
 namespace {
 
-using Button = KeyboardInput::Button;
-
 // Scancodes, so the keys sit where they are on any keyboard layout.
-bool ButtonOf(SDL_Scancode sc, Button& out) {
-    switch (sc) {
-        case SDL_SCANCODE_LEFT: out = Button::Left; return true;
-        case SDL_SCANCODE_RIGHT: out = Button::Right; return true;
-        case SDL_SCANCODE_UP: out = Button::Up; return true;
-        case SDL_SCANCODE_DOWN: out = Button::Down; return true;
-        case SDL_SCANCODE_A: out = Button::A; return true;
-        case SDL_SCANCODE_D: out = Button::D; return true;
-        case SDL_SCANCODE_W: out = Button::W; return true;
-        case SDL_SCANCODE_S: out = Button::S; return true;
-        case SDL_SCANCODE_LSHIFT: out = Button::LeftShift; return true;
-        case SDL_SCANCODE_J: out = Button::J; return true;
-        case SDL_SCANCODE_K: out = Button::K; return true;
-        case SDL_SCANCODE_L: out = Button::L; return true;
-        case SDL_SCANCODE_ESCAPE: out = Button::Escape; return true;
-        case SDL_SCANCODE_I: out = Button::I; return true;
-        case SDL_SCANCODE_M: out = Button::M; return true;
-        default: return false;
-    }
-}
+bool IsConfirm(int sc) { return sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER || sc == SDL_SCANCODE_SPACE; }
+bool IsBack(int sc) { return sc == SDL_SCANCODE_BACKSPACE; }
 
 }  // namespace
+
+void KeyboardInput::Set(int scancode, bool down) {
+    if (scancode < 0 || scancode >= kScancodes) return;
+    held_.set(static_cast<std::size_t>(scancode), down);
+    if (down) tapped_.set(static_cast<std::size_t>(scancode));
+}
+
+bool KeyboardInput::Held(int scancode) const {
+    return scancode >= 0 && scancode < kScancodes && held_.test(static_cast<std::size_t>(scancode));
+}
 
 bool KeyboardInput::Handle(const PlatformEvent& pe) {
     const SDL_Event& e = pe.sdl;
@@ -40,26 +30,31 @@ bool KeyboardInput::Handle(const PlatformEvent& pe) {
         return false;
     }
     if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
-    Button b;
-    if (!ButtonOf(e.key.keysym.scancode, b)) return false;
-    Set(b, e.type == SDL_KEYDOWN);
+    const int sc = e.key.keysym.scancode;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && bindings_->Offer(Device::Keyboard, sc)) return true;
+    // Alt+Enter is the window's fullscreen key, not a menu's confirm.
+    if (e.type == SDL_KEYDOWN && IsConfirm(sc) && sc != SDL_SCANCODE_SPACE && (e.key.keysym.mod & KMOD_ALT) &&
+        !bindings_->ActionOf(Device::Keyboard, sc))
+        return false;
+    if (!bindings_->ActionOf(Device::Keyboard, sc) && !IsConfirm(sc) && !IsBack(sc)) return false;
+    Set(sc, e.type == SDL_KEYDOWN);
     return true;
 }
 
+bool KeyboardInput::HeldThisFrame(int scancode) const {
+    return Held(scancode) || (scancode >= 0 && scancode < kScancodes && tapped_.test(static_cast<std::size_t>(scancode)));
+}
+
 void KeyboardInput::Poll(InputFrame& into) {
-    auto axis = [&](Button neg1, Button neg2, Button pos1, Button pos2) {
-        return static_cast<float>((Held(pos1) || Held(pos2)) ? 1 : 0) -
-               static_cast<float>((Held(neg1) || Held(neg2)) ? 1 : 0);
-    };
-    into.horizontal = axis(Button::Left, Button::A, Button::Right, Button::D);
-    into.vertical = axis(Button::Down, Button::S, Button::Up, Button::W);
-    if (Held(Button::LeftShift)) into.Hold(Key::LeftShift);
-    if (Held(Button::J)) into.Hold(Key::J);
-    if (Held(Button::K)) into.Hold(Key::K);
-    if (Held(Button::L)) into.Hold(Key::L);
-    if (Held(Button::Escape)) into.Hold(Key::Escape);
-    if (Held(Button::I)) into.Hold(Key::I);
-    if (Held(Button::M)) into.Hold(Key::M);
+    std::array<bool, kActionCount> actions{};
+    for (const Bindings::ActionInfo& i : Bindings::Actions())
+        for (int code : bindings_->Codes(Device::Keyboard, i.action))
+            if (HeldThisFrame(code)) actions[static_cast<std::size_t>(i.action)] = true;
+    Bindings::Drive(actions, into);
+    if (HeldThisFrame(SDL_SCANCODE_RETURN) || HeldThisFrame(SDL_SCANCODE_KP_ENTER) || HeldThisFrame(SDL_SCANCODE_SPACE))
+        into.Hold(Key::Enter);
+    if (HeldThisFrame(SDL_SCANCODE_BACKSPACE)) into.Hold(Key::Back);
+    tapped_.reset();
 }
 
 }  // namespace eng

@@ -40,16 +40,6 @@ bool PointerInput::Handle(const PlatformEvent& pe, UiSystem& ui, int width, int 
             ui.PointerUp(p, width, height);
             return true;
         }
-        case SDL_CONTROLLERBUTTONDOWN:
-            if (e.cbutton.button != SDL_CONTROLLER_BUTTON_A) return false;
-            if (ui.Submit()) padPressed_ = true;
-            return true;
-        case SDL_KEYDOWN:
-            // Enter is the keyboard's A. The key goes on to the keyboard as well.
-            if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
-                                  e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER))
-                ui.Submit();
-            return false;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_LEAVE) hover_.reset();
             // Its lift may never come (the app sent to the background mid-touch).

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -18,7 +19,8 @@ struct KeyName {
     Key key;
 };
 constexpr KeyName kKeyNames[] = {{"shift", Key::LeftShift}, {"j", Key::J}, {"k", Key::K}, {"l", Key::L},
-                                 {"esc", Key::Escape},      {"i", Key::I}, {"m", Key::M}};
+                                 {"esc", Key::Escape},      {"i", Key::I}, {"m", Key::M},
+                                 {"enter", Key::Enter},     {"back", Key::Back}};
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
     std::vector<std::string_view> words;
@@ -81,10 +83,48 @@ void ParseSegment(const std::vector<std::string_view>& words, int& frames, Input
             if (dot == std::string_view::npos || dot == 0 || dot + 1 == value.size())
                 fail("host= needs <entity>.<operation>, got " + Quote(word));
             state.hostCalls.emplace_back(value);
+        } else if (name == "device") {
+            if (value != "focuslost" && value != "padunplugged")
+                fail("device= needs focuslost or padunplugged, got " + Quote(word));
+            state.deviceEvents.emplace_back(value);
         } else {
             fail("unknown token " + Quote(word));
         }
     }
+}
+
+// A header line ("# seed 42"); false for a plain comment. A header word with
+// a value that does not fit is an error, so a replay never starts wrong.
+template <typename Fail>
+bool ParseHeader(std::string_view line, ScriptedInput::Header& h, Fail fail) {
+    const std::size_t hash = line.find_first_not_of(kSpace);
+    if (hash == std::string_view::npos || line[hash] != '#') return false;
+    const auto words = SplitWords(line.substr(hash + 1));
+    if (words.empty()) return false;
+    const std::string_view what = words[0];
+    if (what != "seed" && what != "scene" && what != "ads" && what != "setting") return false;
+    if (words.size() != (what == "setting" ? 3u : 2u)) fail("header '# " + std::string(what) + "' needs " +
+                                                            (what == "setting" ? "a key and a value" : "one value"));
+    const std::string_view v = words[1];
+    if (what == "seed") {
+        uint64_t seed = 0;
+        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+        if (ec != std::errc() || end != v.data() + v.size()) fail("bad seed " + Quote(v));
+        h.seed = seed;
+    } else if (what == "scene") {
+        h.scene = std::string(v);
+    } else if (what == "ads") {
+        if (v != "off" && v != "simulate" && v != "instant") fail("ads must be off, simulate or instant, got " + Quote(v));
+        h.ads = std::string(v);
+    } else {
+        const std::string_view num = words[2];
+        float value = 0;
+        const auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), value);
+        if (ec != std::errc() || end != num.data() + num.size() || !std::isfinite(value))
+            fail("bad value " + Quote(num) + " for setting " + Quote(v));
+        h.settings.emplace_back(std::string(v), value);
+    }
+    return true;
 }
 
 }  // namespace
@@ -100,11 +140,12 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view fileN
         pos = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
         ++lineNumber;
 
+        const auto fail = [&](const std::string& message) { throw ScriptError(script.fileName_, lineNumber, message); };
+        if (script.segments_.empty() && ParseHeader(line, script.header_, fail)) continue;
         line = line.substr(0, line.find('#'));
         const auto words = SplitWords(line);
         if (words.empty()) continue;
 
-        const auto fail = [&](const std::string& message) { throw ScriptError(script.fileName_, lineNumber, message); };
         Segment segment;
         segment.line = lineNumber;
         ParseSegment(words, segment.frames, segment.state, fail);
@@ -142,6 +183,7 @@ void ScriptedInput::Poll(InputFrame& into) {
     if (frameInSegment_ == 0) {
         own.clicks = segment.state.clicks;
         own.hostCalls = segment.state.hostCalls;
+        own.deviceEvents = segment.state.deviceEvents;
         own.system = segment.state.system;
     }
     into.Merge(own);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,15 +19,29 @@ namespace eng {
 //
 // One segment per line: a frame count, then what is held for those frames:
 //   h=<-1..1>  v=<-1..1>  shift j k l esc i m
+//   enter back   (a menu's confirm and back, as Enter/pad A and Backspace/pad B)
 //   click=<entity>  host=<entity>.<operation>   (fire on the segment's first frame only)
+//   device=focuslost|padunplugged   (the window lost focus, the only pad went; first frame only)
 //   app=background|foreground|lowmemory  render=reset   (likewise; see SystemEvent.h)
 // "#" comments to the end of the line; blank lines are skipped; a line with a
 // count alone holds nothing. Entity names may be any UTF-8 without spaces.
 //   60 h=1 shift   # run right for a second
 //   1  click=升级按钮
 //   30
+//
+// A replay's header, before the first segment, says how the run began; the
+// runner applies it unless a flag says otherwise:
+//   # seed 42          # scene Stage1         # ads simulate
+//   # setting HitPause 0   (a setting-store value, applied to that run only)
 class ScriptedInput : public InputSource {
 public:
+    struct Header {
+        std::optional<uint64_t> seed;
+        std::optional<std::string> scene;
+        std::optional<std::string> ads;
+        std::vector<std::pair<std::string, float>> settings;
+    };
+
     // Throw ScriptError naming the file and, for a bad line, the line.
     static ScriptedInput Parse(std::string_view text, std::string_view fileName);
     static ScriptedInput LoadFile(const std::filesystem::path& path);
@@ -39,6 +56,7 @@ public:
     // 1-based number of the frame the last Poll played (counting on past the end); 0 before the first.
     int CurrentFrame() const { return playedFrames_; }
     const std::string& FileName() const { return fileName_; }
+    const Header& GetHeader() const { return header_; }
 
 private:
     struct Segment {
@@ -48,6 +66,7 @@ private:
     };
 
     std::string fileName_;
+    Header header_;
     std::vector<Segment> segments_;
     int totalFrames_ = 0;
     std::size_t segment_ = 0;  // the segment the next Poll plays

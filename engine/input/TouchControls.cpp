@@ -34,6 +34,9 @@ Vec2 Grown(Vec2 centre, float growth) {
 
 constexpr long long kMouseFinger = -1;
 
+// Left-handed players get the stick on the right and the buttons on the left.
+Vec2 Side(Vec2 p, bool leftHanded) { return leftHanded ? Vec2{kReference.x - p.x, p.y} : p; }
+
 }  // namespace
 
 const std::vector<TouchControls::ButtonSpot>& TouchControls::Buttons() {
@@ -64,13 +67,14 @@ void TouchControls::FitToDisplay(float dpi, int pixelWidth, int pixelHeight) {
 std::vector<TouchControls::ButtonSpot> TouchControls::Layout() const {
     std::vector<ButtonSpot> spots = Buttons();
     for (ButtonSpot& b : spots) {
-        b.centre = Grown(b.centre, growth_);
-        b.radius *= growth_;
+        // The pause button stays in its corner for either hand.
+        b.centre = b.key == Key::Escape ? Grown(b.centre, Scale()) : Side(Grown(b.centre, Scale()), leftHanded);
+        b.radius *= Scale();
     }
     return spots;
 }
 
-Vec2 TouchControls::StickCentre() const { return Grown(kStickCentre, growth_); }
+Vec2 TouchControls::StickCentre() const { return Side(Grown(kStickCentre, Scale()), leftHanded); }
 
 void TouchControls::Down(long long finger, Vec2 point, int width, int height) {
     const Vec2 ref = UiViewport::Letterbox(width, height).ToReference(point);
@@ -84,7 +88,7 @@ void TouchControls::Down(long long finger, Vec2 point, int width, int height) {
         }
     }
     const bool onStick = (ref - StickCentre()).Magnitude() <= StickRadius() * 1.2f;
-    if (!onStick && !InStickZone(ref)) return;
+    if (!onStick && !InStickZone(Side(ref, leftHanded))) return;
     if (!onStick && ui && ui->HitTest(point, width, height)) return;
     touches_.push_back({finger, -1, ref});
 }
@@ -166,10 +170,11 @@ void TouchControls::BuildOverlay(ScreenOverlay& out, int width, int height) cons
     const UiViewport vp = UiViewport::Letterbox(width, height);
     MeshBuilder mb(out.mesh);
     mb.transform = Affine::Translate({vp.x, vp.y}) * Affine::Scale({vp.scale, vp.scale});
-    const Color rim{1, 1, 1, 0.35f}, fill{0.1f, 0.12f, 0.16f, 0.28f}, lit{1, 0.85f, 0.4f, 0.45f};
+    const float a = std::clamp(opacity, 0.0f, 1.0f);
+    const Color rim{1, 1, 1, 0.35f * a}, fill{0.1f, 0.12f, 0.16f, 0.28f * a}, lit{1, 0.85f, 0.4f, 0.45f * a};
     // Stick: a base ring and the knob where the finger holds it.
     const Vec2 stick = StickCentre();
-    const float travel = StickRadius(), knobRadius = kKnobRadius * growth_;
+    const float travel = StickRadius(), knobRadius = kKnobRadius * Scale();
     mb.Ellipse(stick, {travel, travel}, Paint::Solid(fill));
     mb.Ring(stick, {travel, travel}, 4, rim);
     Vec2 knob = stick;
@@ -179,7 +184,7 @@ void TouchControls::BuildOverlay(ScreenOverlay& out, int width, int height) cons
             if (d.Magnitude() > travel) d = d.Normalized() * travel;
             knob = stick + d;
         }
-    mb.Ellipse(knob, {knobRadius, knobRadius}, Paint::Radial(knob, knobRadius, {1, 1, 1, 0.5f}, {1, 1, 1, 0.22f}));
+    mb.Ellipse(knob, {knobRadius, knobRadius}, Paint::Radial(knob, knobRadius, {1, 1, 1, 0.5f * a}, {1, 1, 1, 0.22f * a}));
     const auto spots = Layout();
     for (size_t i = 0; i < spots.size(); ++i) {
         const bool held = std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.button == static_cast<int>(i); });
@@ -190,7 +195,7 @@ void TouchControls::BuildOverlay(ScreenOverlay& out, int width, int height) cons
         l.text = b.label;
         l.center = vp.ToWindow(b.centre);
         l.height = b.radius * (b.label[1] ? 0.55f : 0.8f) * vp.scale;
-        l.color = {1, 1, 1, 0.7f};
+        l.color = {1, 1, 1, 0.7f * a};
         out.labels.push_back(l);
     }
 }

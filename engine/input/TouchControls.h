@@ -46,6 +46,10 @@ public:
     static bool ShownByDefault(std::string_view platform, bool touchScreen);
 
     bool visible = false;      ///< shown and taking touches (touch devices, --touch)
+    // The player's choices (the settings screen)
+    float sizeScale = 1;       ///< on top of the display's fit (0.6..1.4 from the settings)
+    float opacity = 1;         ///< of the drawn controls, 0..1
+    bool leftHanded = false;   ///< stick on the right, buttons on the left
     bool mouseDrives = false;  ///< the left mouse button is a finger
     /// When set, a touch in the stick's zone that lands on a pressable UI
     /// widget (a centred menu button reaches into it) is left to the UI;
@@ -64,7 +68,9 @@ public:
     /// The buttons as they are laid out now, reference pixels.
     std::vector<ButtonSpot> Layout() const;
     Vec2 StickCentre() const;
-    float StickRadius() const { return kStickRadius * growth_; }
+    float StickRadius() const { return kStickRadius * Scale(); }
+    /// The display's fit times the player's size.
+    float Scale() const { return growth_ * sizeScale; }
     void Poll(InputFrame& into) override;
     /// Its look for a `width` x `height` output (pixels).
     void BuildOverlay(ScreenOverlay& out, int width, int height) const;

@@ -59,16 +59,25 @@ void Box(DrawCommands& out, const UiRect& r, float radius, Color c) {
 
 void UiPainter::Paint(const UiSystem& ui, const UiViewport& vp, const Selectable* hovered, DrawCommands& out) {
     ArtPainter painter(out);
+    const Selectable* focused = ui.Focused();
     for (const RectTransform* rt : ui.DrawOrder()) {
         const Entity& e = rt->entity();
         UiRect r = vp.ToWindow(rt->ReferenceRect());
         const Selectable* sel = SelectableOn(e);
-        const Look look = LookOf(sel, ui, hovered, vp.scale);
+        Look look = LookOf(sel, ui, hovered, vp.scale);
+        if (sel && sel == focused && look.shade == 1) look.shade = 1.15f;
         r.y += look.drop;
         const float round = sel ? 10 * vp.scale : 0;
 
         // The widget's body is one group: kept as a picture until it changes.
         out.BeginGroup();
+        if (sel && sel == focused) {
+            // Keyboard and pad players see where they are: a ring round the widget.
+            const float g = 5 * vp.scale;
+            MeshBuilder mb(out.mesh);
+            mb.Polyline({{r.x - g, r.y - g}, {r.Right() + g, r.y - g}, {r.Right() + g, r.Bottom() + g}, {r.x - g, r.Bottom() + g}},
+                        std::max(2.0f, 3 * vp.scale), sel->focusColor, true);
+        }
         bool drewBody = false;
         for (const Image* img : e.GetAll<Image>()) {
             if (!img->Enabled()) continue;

@@ -25,8 +25,9 @@ void Button::OnPress() {
 }
 
 void Button::Fields(FieldTable& t) {
-    t.Add("interactable", interactable);
+    Selectable::Fields(t);
     t.Add("onClick", bindingTexts_);
+    t.Add("cancel", cancel);
 }
 
 }  // namespace eng

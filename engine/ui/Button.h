@@ -13,6 +13,9 @@ namespace eng {
 
 class Button : public Selectable {
 public:
+    /// The screen's way back: the back key (Escape, Backspace, pad B) presses it.
+    bool cancel = false;
+
     /// Listeners added by code (a scene loader button, the game-flow screens).
     UiEvent<>& OnClick() { return onClick_; }
 

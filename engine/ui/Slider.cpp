@@ -24,6 +24,8 @@ void Slider::SetValue(float v) {
     onValueChanged_.Invoke(v);
 }
 
+void Slider::SetValueWithoutNotify(float v) { value_ = std::clamp(v, min_, max_); }
+
 float Slider::Normalized() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0f; }
 
 UiRect Slider::FillRect(const UiRect& full) const {

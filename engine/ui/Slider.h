@@ -22,6 +22,8 @@ public:
     float Value() const { return value_; }
     /// Clamped into [Min, Max].
     void SetValue(float v);
+    /// The same, telling no listener (code showing a stored value).
+    void SetValueWithoutNotify(float v);
     /// Where the value sits in the range, 0..1; 0 for an empty range.
     float Normalized() const;
     void SetNormalized(float t) { SetValue(min_ + (max_ - min_) * t); }

@@ -18,7 +18,7 @@ void Toggle::SetIsOn(bool on) {
 
 void Toggle::Fields(FieldTable& t) {
     t.Add("isOn", isOn_);
-    t.Add("interactable", interactable);
+    Selectable::Fields(t);
     t.Add("onValueChanged", bindingTexts_);
 }
 

@@ -1,6 +1,10 @@
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiViewport.h"
 
@@ -73,11 +77,13 @@ bool UiSystem::Click(std::string_view entityName) {
             ++count;
         }
     if (count != 1) throw UiClickError(std::string(entityName), count);
+    if (ScreenOf(found)) SetFocus(found);  // as a pointer's click: keys go on from there
     return found->Press();
 }
 
-Selectable* UiSystem::HitTest(Vec2 point, int width, int height) const {
-    const std::vector<RectTransform*> order = DrawOrder();
+Selectable* UiSystem::HitTest(Vec2 point, int width, int height) const { return HitTestIn(DrawOrder(), point, width, height); }
+
+Selectable* UiSystem::HitTestIn(const std::vector<RectTransform*>& order, Vec2 point, int width, int height) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Entity& e = (*it)->entity();
         if (!IsPointerTarget(e) || !(*it)->Contains(point, width, height)) continue;
@@ -89,26 +95,119 @@ Selectable* UiSystem::HitTest(Vec2 point, int width, int height) const {
     return nullptr;
 }
 
-Selectable* UiSystem::DefaultButton() const {
+UiSystem::Scope UiSystem::FocusScope() const {
     const std::vector<RectTransform*> order = DrawOrder();
-    size_t screen = order.size();
-    for (size_t i = order.size(); i-- > 0;)
-        if (IsPointerTarget(order[i]->entity()) && CoversTheScreen(*order[i])) {
-            screen = i;
+    // Which entities hold a pressable widget, at any depth.
+    std::vector<Entity*> holders;
+    for (const RectTransform* rt : order) {
+        Selectable* s = ActiveSelectableOn(rt->entity());
+        if (!s || !s->CanPress()) continue;
+        for (Entity* at = rt->entity().transform().Parent(); at; at = at->transform().Parent()) holders.push_back(at);
+    }
+    auto holds = [&](Entity& e) { return std::find(holders.begin(), holders.end(), &e) != holders.end(); };
+    Scope scope;
+    size_t from = order.size();
+    for (size_t i = order.size(); i-- > 0;) {
+        Entity& e = order[i]->entity();
+        const auto images = e.GetAll<Image>();
+        const bool panel =
+            std::any_of(images.begin(), images.end(), [](Image* img) { return img->raycastTarget && img->IsActiveAndEnabled(); });
+        if (panel && (CoversTheScreen(*order[i]) || holds(e))) {
+            scope.screen = &e;
+            from = i;
             break;
         }
+    }
     // Reference pixels are the window pixels of a 1280x720 window.
     constexpr int w = static_cast<int>(UiViewport::kReferenceWidth), h = static_cast<int>(UiViewport::kReferenceHeight);
-    for (size_t i = screen; i < order.size(); ++i) {
+    for (size_t i = from; i < order.size(); ++i) {
         Selectable* s = ActiveSelectableOn(order[i]->entity());
-        if (s && s->CanPress() && HitTest(order[i]->ReferenceRect().Center(), w, h) == s) return s;
+        if (s && s->CanPress() && HitTestIn(order, order[i]->ReferenceRect().Center(), w, h) == s) scope.widgets.push_back(s);
     }
-    return nullptr;
+    return scope;
+}
+
+Entity* UiSystem::ScreenOf(const Selectable* widget) const {
+    const Scope scope = FocusScope();
+    return std::find(scope.widgets.begin(), scope.widgets.end(), widget) != scope.widgets.end() ? scope.screen : nullptr;
+}
+
+Selectable* UiSystem::Focused() const {
+    const Scope scope = FocusScope();
+    if (scope.widgets.empty()) return nullptr;
+    auto in = [&](Selectable* s) { return s && std::find(scope.widgets.begin(), scope.widgets.end(), s) != scope.widgets.end(); };
+    if (in(focus_.Get())) return focus_.Get();
+    for (const Remembered& r : remembered_)
+        if (r.screen.Get() == scope.screen && in(r.widget.Get())) return r.widget.Get();
+    return scope.widgets.front();
+}
+
+Selectable* UiSystem::DefaultButton() const {
+    const Scope scope = FocusScope();
+    return scope.widgets.empty() ? nullptr : scope.widgets.front();
+}
+
+void UiSystem::SetFocus(Selectable* widget) {
+    focus_ = widget;
+    Entity* screen = ScreenOf(widget);
+    if (!screen) return;
+    std::erase_if(remembered_, [&](const Remembered& r) { return r.screen.Get() == screen; });
+    remembered_.push_back({Ref<Entity>(screen), Ref<Selectable>(widget)});
+}
+
+void UiSystem::ForgetClosedScreens() {
+    if (Selectable* f = focus_.Get(); f && !f->IsActiveAndEnabled()) focus_ = nullptr;
+    std::erase_if(remembered_, [](const Remembered& r) {
+        Entity* e = r.screen.Get();
+        return !e || !e->ActiveInHierarchy();
+    });
+}
+
+bool UiSystem::Navigate(NavDirection d) {
+    Selectable* from = Focused();
+    if (!from) return false;
+    if (from->Move(d)) return true;
+    const auto* fromRect = from->entity().Get<RectTransform>();
+    if (!fromRect) return false;
+    const UiRect a = fromRect->ReferenceRect();
+    const Vec2 c = a.Center();
+    // Along: how far ahead in the direction; across: how far off its line.
+    // A widget counts only if it lies ahead of the focused one's edge.
+    Selectable* best = nullptr;
+    float bestScore = 0;
+    for (Selectable* s : FocusScope().widgets) {
+        const auto* rt = s->entity().Get<RectTransform>();
+        if (s == from || !rt) continue;
+        const UiRect b = rt->ReferenceRect();
+        const Vec2 p = b.Center();
+        float along = 0, across = 0;
+        bool ahead = false;
+        switch (d) {
+            case NavDirection::Left: ahead = b.Right() <= a.x + 1 || p.x < a.x; along = c.x - p.x; across = p.y - c.y; break;
+            case NavDirection::Right: ahead = b.x >= a.Right() - 1 || p.x > a.Right(); along = p.x - c.x; across = p.y - c.y; break;
+            case NavDirection::Up: ahead = b.Bottom() <= a.y + 1 || p.y < a.y; along = c.y - p.y; across = p.x - c.x; break;
+            case NavDirection::Down: ahead = b.y >= a.Bottom() - 1 || p.y > a.Bottom(); along = p.y - c.y; across = p.x - c.x; break;
+        }
+        if (!ahead || along <= 0) continue;
+        const float score = along + 2 * std::fabs(across);
+        if (!best || score < bestScore) best = s, bestScore = score;
+    }
+    if (!best) return false;
+    SetFocus(best);
+    return true;
 }
 
 Selectable* UiSystem::Submit() {
-    Selectable* s = DefaultButton();
-    return s && s->Press() ? s : nullptr;
+    Selectable* s = Focused();
+    if (!s) return nullptr;
+    SetFocus(s);  // remembered for when this screen is on top again
+    return s->Press() ? s : nullptr;
+}
+
+bool UiSystem::Back() {
+    for (Selectable* s : FocusScope().widgets)
+        if (auto* b = dynamic_cast<Button*>(s); b && b->cancel) return b->Press();
+    return false;
 }
 
 void UiSystem::PointerDown(Vec2 point, int width, int height) { pressed_ = HitTest(point, width, height); }
@@ -117,7 +216,14 @@ Selectable* UiSystem::PointerUp(Vec2 point, int width, int height) {
     Selectable* down = pressed_.Get();
     pressed_ = nullptr;
     if (!down || HitTest(point, width, height) != down) return nullptr;
-    return down->Press() ? down : nullptr;
+    if (const auto* rt = down->entity().Get<RectTransform>()) {
+        const UiRect r = rt->ScreenRect(width, height);
+        if (r.width > 0 && r.height > 0) down->PointAt({(point.x - r.x) / r.width, (point.y - r.y) / r.height});
+    }
+    if (!down->Press()) return nullptr;
+    if (ScreenOf(down)) SetFocus(down);  // keys and pads go on from where the pointer was
+    onPointerPress_.Invoke(*down);
+    return down;
 }
 
 }  // namespace eng

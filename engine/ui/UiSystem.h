@@ -15,9 +15,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiClickError.h"
+#include "engine/ui/UiEvent.h"
 
 namespace eng {
 
+class Entity;
 class World;
 
 class UiSystem {
@@ -47,19 +49,53 @@ public:
     /// The widget the pointer went down on, for drawing it pressed.
     Selectable* Pressed() const { return pressed_.Get(); }
 
-    // Confirm (a gamepad's A), for players with no pointer.
-    /// The screen's default button: the first pressable widget, in draw order,
-    /// drawn after the topmost pointer target that covers the whole reference
-    /// screen (a menu's, a result screen's or a title page's backdrop) and
-    /// not hidden under a later one. nullptr when no such screen shows, as in
-    /// play, where the HUD is for pointers only.
+    // Focus, for keyboard and pad players. A menu, panel, result screen or
+    // title page shows one focused widget; arrows, d-pad and stick move it in
+    // the layout's directions, confirm presses it, back presses the screen's
+    // cancel button (Button::cancel).
+    /// The screen on top and its widgets a focus can reach, in draw order. The
+    /// screen is the topmost pointer target (an Image) that covers the whole
+    /// reference screen or holds pressable widgets; its widgets are those drawn
+    /// after it that can be pressed and are not hidden under a later target.
+    /// No screen in play, where the HUD is for pointers only.
+    struct Scope {
+        Entity* screen = nullptr;
+        std::vector<Selectable*> widgets;
+    };
+    Scope FocusScope() const;
+    /// The focused widget: the one focus last went to while it is on the
+    /// screen on top, else the one it had when that screen was last on top,
+    /// else the screen's first widget. nullptr when no screen shows.
+    Selectable* Focused() const;
+    /// The first widget of the screen on top (what focus starts on).
     Selectable* DefaultButton() const;
-    /// Presses the default button; returns it, or nullptr when there is none.
+    void SetFocus(Selectable* widget);
+    /// Moves focus to the nearest widget in that direction (a slider takes
+    /// left and right itself); false when there is none.
+    bool Navigate(NavDirection direction);
+    /// Presses the focused widget; returns it, or nullptr when there is none.
     Selectable* Submit();
+    /// Presses the screen's cancel button; false when it has none.
+    bool Back();
+    /// Forgets the focus of screens that have closed (once per frame).
+    void ForgetClosedScreens();
+    /// Tells `fn` of every widget pressed through the pointer (for recording).
+    UiEvent<Selectable&>& OnPointerPress() { return onPointerPress_; }
 
 private:
+    Entity* ScreenOf(const Selectable* widget) const;
+    /// HitTest over a draw order already walked.
+    static Selectable* HitTestIn(const std::vector<RectTransform*>& order, Vec2 point, int width, int height);
+
     World& world_;
     Ref<Selectable> pressed_;
+    Ref<Selectable> focus_;
+    struct Remembered {
+        Ref<Entity> screen;
+        Ref<Selectable> widget;
+    };
+    std::vector<Remembered> remembered_;
+    UiEvent<Selectable&> onPointerPress_;
 };
 
 }  // namespace eng

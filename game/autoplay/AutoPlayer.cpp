@@ -9,13 +9,18 @@
 #include "engine/input/InputFrame.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
+#include "engine/host/HostBridge.h"
 #include "game/enemies/Jump.h"
+#include "game/enemies/football.h"
+#include "game/enemies/footboy.h"
 #include "game/enemies/RotateManBrain.h"
 #include "game/enemies/minimoss.h"
 #include "game/fighters/Base.h"
 #include "game/fighters/Interactive.h"
+#include "game/flow/BaseUi.h"
 #include "game/player/DepthBand.h"
 #include "game/player/Player.h"
+#include "game/player/StreetEnds.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
 
@@ -25,7 +30,7 @@ namespace {
 constexpr const char* kLightFamily = "马步冲拳";
 constexpr const char* kHeavyFamily = "马步重拳";
 constexpr const char* kKitName = "医疗包";
-constexpr const char* kSwordName = "Sword";  // starts flight: the bot stays on foot
+constexpr const char* kSwordName = "Sword";  // a grab of it starts flight
 constexpr float kGrabReachOfGame = 3.5f;     // the grab's own reach, to tell which pickup L takes
 
 // Chains for combo counters 1, 2 and 3, one drawn per chain.
@@ -57,15 +62,35 @@ bool IsPickup(const eng::Entity& e) {
 // Where a fighter stands in depth: its ground line while it is in the air.
 float LaneOf(const Base& b) { return b.Sky() ? b.Ground_y : b.transform().Position().y; }
 
-// The x range the player can stand in now (the arena holds it while the boss is out).
+// The x range the player can stand in now: the street, or the arena once the boss is out.
 float ClampX(float x) {
-    if (!DataBase::boss) return x;
-    return std::clamp(x, DepthBand::kArenaLeft + 0.2f, DepthBand::kArenaRight - 0.2f);
+    if (DataBase::boss) return std::clamp(x, DepthBand::kArenaLeft + 0.2f, DepthBand::kArenaRight - 0.2f);
+    if (const StreetEnds* street = StreetEnds::Running()) return std::clamp(x, street->start + 0.2f, street->end - 0.2f);
+    return x;
+}
+
+// The football: hitting it is how the squad is beaten.
+bool IsBall(const eng::Entity& e) { return e.Get<football>() != nullptr; }
+
+// A footballer up at its station, or on its way there: out of reach of any punch.
+bool Aloft(const eng::Entity& e) {
+    const Base* b = e.Get<Base>();
+    return e.Get<footboy>() && b && b->Sky();
+}
+
+// The ball rises and comes down on where the player stood: it is up while it
+// is well above its ground line or tweened high.
+bool BallUp(const eng::Entity& ball) {
+    const Base* b = ball.Get<Base>();
+    return b && ball.transform().Position().y > (b->Sky() ? b->Ground_y : DepthBand::kTop) + 1;
 }
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(uint64_t seed) : rng_(seed ^ 0x6175746f706c6179ull) {}  // "autoplay": apart from the game's draws
+AutoPlayer::AutoPlayer(uint64_t seed, Profile profile)
+    : rng_(seed ^ 0x6175746f706c6179ull),  // "autoplay": apart from the game's draws
+      profile_(profile),
+      reactionFrames_(static_cast<int>(std::lround(profile.reaction * 60))) {}
 
 bool AutoPlayer::BossCanBeHurt(const Base& boss) { return !boss.God && boss.health > 0; }
 
@@ -75,6 +100,7 @@ bool AutoPlayer::IsBoss(const eng::Entity& fighter) { return Contains(fighter.Na
 
 void AutoPlayer::Poll(eng::InputFrame& into) {
     activity_ = "none";
+    ++polls_;
     Player* p = Player::instance.Get();
     if (!p || p->health <= 0 || DataBase::Playerdie) {
         Reset();
@@ -84,25 +110,70 @@ void AutoPlayer::Poll(eng::InputFrame& into) {
         Reset();
         player_ = p;
     }
+    if (ClosePanel(into)) return;
     now_ = static_cast<float>(p->world().Time().time);
     me_ = p->transform().Position();
+    furthest_ = std::max(furthest_, me_.x);
     WatchHealth(*p);
     // Input is not read in these states; pressing nothing keeps the next
     // decision clean (an attack ending frees the player before the next step).
-    if (!p->animaover || p->isstop || p->Seal() || p->IsAttack || p->FlyState) {
+    if (!p->animaover || p->isstop || p->Seal() || p->IsAttack) {
         activity_ = "busy";
+        Emit({}, false, into);
         return;
     }
-    Command c = Decide(*p);
+    Command c = p->FlyState ? FlyOn() : Decide(*p);
     AvoidHazards(c);
-    into.horizontal = c.h;
-    into.vertical = c.v;
-    if (c.shift) into.Hold(eng::Key::LeftShift);
-    if (c.key) into.Hold(*c.key);
     // The shield toggles on a press, so I is let go between presses.
     const bool shield = WantsShield(*p) && !shieldPressed_;
-    if (shield) into.Hold(eng::Key::I);
     shieldPressed_ = shield;
+    Emit(c, shield, into);
+}
+
+void AutoPlayer::Emit(const Command& c, bool shield, eng::InputFrame& into) {
+    Pressed out{c, shield};
+    if (reactionFrames_ > 0) {
+        // A person acts on what they saw a moment ago.
+        delayed_.push_back(out);
+        if (static_cast<int>(delayed_.size()) <= reactionFrames_) return;
+        out = delayed_.front();
+        delayed_.pop_front();
+    }
+    into.horizontal = out.command.h;
+    into.vertical = out.command.v;
+    if (out.command.shift) into.Hold(eng::Key::LeftShift);
+    if (out.command.key) into.Hold(*out.command.key);
+    if (out.shield) into.Hold(eng::Key::I);
+}
+
+bool AutoPlayer::ClosePanel(eng::InputFrame& into) {
+    const BaseUi* ui = BaseUi::Instance.Get();
+    const char* button = nullptr;
+    if (ui && !ui->ResultScheduled()) {
+        const std::string_view shown = ui->ShownScreen();
+        const eng::Entity* upgrades = ui->cheatMenu.Get();
+        if (shown == "escape")
+            button = "ContinueButton";
+        else if (shown == "pause" && ui->PausedFor() != PauseReason::Background)
+            button = "ResumeButton";  // nobody can press anything while the app is away
+        else if (upgrades && upgrades->ActiveInHierarchy())
+            button = "CloseCheatButton";
+    }
+    if (!button) {
+        panelSince_ = -1;
+        return false;
+    }
+    activity_ = "panel";
+    delayed_.clear();
+    if (panelSince_ < 0) panelSince_ = static_cast<int64_t>(polls_);
+    // Seen for a reaction's time (and a few frames even for the sharp bot), and
+    // not under a full-screen advert, which takes the clicks.
+    const int64_t wait = std::max(reactionFrames_, 3);
+    if (static_cast<int64_t>(polls_) - panelSince_ < wait) return true;
+    if (player_ && player_->world().Bridge().HostCoversGame()) return true;
+    into.clicks.emplace_back(button);
+    panelSince_ = static_cast<int64_t>(polls_);  // pressed: give it time to close
+    return true;
 }
 
 bool AutoPlayer::WantsShield(const Player& p) const {
@@ -112,6 +183,9 @@ bool AutoPlayer::WantsShield(const Player& p) const {
 
 void AutoPlayer::Reset() {
     player_ = nullptr;
+    delayed_.clear();
+    panelSince_ = -1;
+    weaveUntil_ = -1;
     lastHealth_ = -1;
     backOffPending_ = false;
     backOffUntil_ = -1;
@@ -159,6 +233,7 @@ AutoPlayer::Command AutoPlayer::Decide(Player& p) {
     if (now_ < backOffUntil_) return BackOff();
 
     if (eng::Entity* kit = KitToTake(p)) return Fetch(p, *kit, "kit");
+    if (eng::Entity* sword = SwordToTake()) return Fetch(p, *sword, "sword");
     eng::Entity* target = ChooseTarget(p);
     TrackProgress(target);
     if (eng::Entity* prop = PropToTake(target)) return Fetch(p, *prop, "prop");
@@ -173,11 +248,12 @@ AutoPlayer::Command AutoPlayer::Engage(Player& p, eng::Entity& target) {
     activity_ = "engage";
     const Base& b = *target.Get<Base>();
     const bool boss = IsBoss(target);
+    if (IsBall(target) && BallUp(target)) return Weave();
     const eng::Vec3 tp = target.transform().Position();
     const float lane = LaneOf(b);
     const float range = p.NormAttackRange;
-    const float standoff = std::min(kStandoff, range * 0.5f);
-    const float tol = boss ? kBossLaneTolerance : kLaneTolerance;
+    const float standoff = std::clamp(kStandoff + standoffJitter_, 0.8f, range - 1.0f);
+    const float tol = (boss ? kBossLaneTolerance : kLaneTolerance) + profile_.laneSlack;
 
     // Stay on the side the player is on, unless the arena wall is there.
     float side = me_.x <= tp.x ? -1.0f : 1.0f;
@@ -197,11 +273,14 @@ AutoPlayer::Command AutoPlayer::Engage(Player& p, eng::Entity& target) {
     if (shooter) {
         // It throws a fire fist along its lane the moment the player is level
         // with it: fight it from just off that lane, still within the reach's 1.
-        float off = me_.y >= lane ? kShooterLane : -kShooterLane;
+        // Closing in, keep beyond the fist's reach in depth; step in only to swing.
+        const bool close = std::abs(tp.x - me_.x) <= kShooterReach + 0.5f;
+        const float keep = close ? kShooterLane : kShooterClear;
+        float off = me_.y >= lane ? keep : -keep;
         if (DepthBand::Clamp(lane + off, kBandMargin) != lane + off) off = -off;
         wantY = DepthBand::Clamp(lane + off, kBandMargin);
         const float gap = std::abs(lane - me_.y);
-        laneOk = std::abs(wantY - me_.y) <= kShooterSlack && gap >= kShooterLane - kShooterSlack && gap <= 0.95f;
+        laneOk = gap >= kShooterLane - kShooterSlack && gap <= 0.95f;
     }
     const bool highOk = !b.Sky() || std::abs(tp.y - me_.y) <= range - 0.3f;
     // A thrower backs off at 7 units a second: close in further before swinging.
@@ -335,6 +414,17 @@ AutoPlayer::Command AutoPlayer::Fetch(Player& p, eng::Entity& pickup, const char
     return c;
 }
 
+eng::Entity* AutoPlayer::SwordToTake() const {
+    for (const auto& ref : DataBase::CanInteractive()) {
+        eng::Entity* e = ref.Get();
+        if (!e || Ignored(e) || !Contains(e->Name(), kSwordName)) continue;
+        const eng::Vec3 at = e->transform().Position();
+        if (DepthBand::Clamp(at.y, kBandMargin) != at.y && std::abs(DepthBand::Clamp(at.y) - at.y) > kGrabReach) continue;
+        return e;
+    }
+    return nullptr;
+}
+
 eng::Entity* AutoPlayer::KitToTake(const Player& p) const {
     if (p.health > kHealBelow * p.MaxHealth) return nullptr;
     eng::Entity* best = nullptr;
@@ -429,6 +519,30 @@ AutoPlayer::Command AutoPlayer::WalkOn(const Player& p) {
     return c;
 }
 
+AutoPlayer::Command AutoPlayer::FlyOn() {
+    // Flight ends only at the boss's arrival: fly on along the street to it.
+    activity_ = "fly";
+    Command c;
+    c.h = ClampX(me_.x + 1) > me_.x ? 1.0f : 0.0f;
+    c.shift = true;
+    if (std::abs(kFlyCruise - me_.y) > 0.2f) c.v = Sign(kFlyCruise - me_.y);
+    return c;
+}
+
+AutoPlayer::Command AutoPlayer::Weave() {
+    // The ball seals and smashes where the player stood: keep changing lane.
+    activity_ = "weave";
+    if (now_ >= weaveUntil_) {
+        weaveUntil_ = now_ + kBallDodgeTime;
+        const float middle = (DepthBand::kTop + DepthBand::kBottom) / 2;
+        weaveV_ = std::abs(me_.y - middle) > 2.5f ? Sign(middle - me_.y) : -weaveV_;
+    }
+    Command c;
+    c.v = weaveV_;
+    c.shift = true;
+    return c;
+}
+
 AutoPlayer::Command AutoPlayer::MoveTo(float x, float y, float slack, float ySlack) const {
     Command c;
     const float ex = x - me_.x;
@@ -511,17 +625,25 @@ eng::Entity* AutoPlayer::ChooseTarget(const Player& p) const {
         const bool boss = IsBoss(*e);
         if (!boss && b->God) continue;  // cannot be hurt now: walk on
         if (IsHazard(*e)) continue;     // kept away from, not fought
+        if (Aloft(*e)) continue;        // the ball is sent up to it instead
         const eng::Vec3 at = e->transform().Position();
         const float lane = LaneOf(*b);
         const float dx = at.x - me_.x;
-        if (!boss) {
+        // While the squad has footballers the ball is the fight, wherever it lies.
+        const bool ballUp = IsBall(*e) && BallUp(*e);
+        // Sent up to a footballer and left there: out of reach until it comes down.
+        if (ballUp && std::abs(dx) > kBallOverhead) continue;
+        const bool ball = IsBall(*e) && !e->Get<football>()->over && std::abs(dx) < kSquadReach;
+        // Left behind: the street is walked once (and its start is a wall).
+        if (!boss && !ball && at.x < furthest_ - kBacktrack) continue;
+        if (!boss && !ball) {
             // One wandering off the band is waited for under it; the give-up
             // timer leaves it if it never comes back.
             if (std::abs(dx) > kEngageRange) continue;
             if (DataBase::boss && ClampX(at.x) != at.x && std::abs(ClampX(at.x) - at.x) > range - 0.6f) continue;
         }
         // The boss, once out, is the fight.
-        const float score = std::abs(dx) + 2 * std::abs(lane - me_.y) - (boss ? 1e6f : 0.0f);
+        const float score = std::abs(dx) + 2 * std::abs(lane - me_.y) - (boss ? 1e6f : 0.0f) - (ball ? 1e5f : 0.0f);
         if (score < bestScore) {
             best = e;
             bestScore = score;
@@ -556,6 +678,7 @@ void AutoPlayer::TrackProgress(eng::Entity* target) {
     if (target_ != target) {
         target_ = target;
         targetHealth_ = health;
+        standoffJitter_ = profile_.spacingJitter > 0 ? rng_.Range(-0.5f, 1.0f) * profile_.spacingJitter : 0.0f;
         targetSince_ = reachSince_ = now_;
         opener_.reset();
         openerPlanned_ = false;
@@ -564,7 +687,8 @@ void AutoPlayer::TrackProgress(eng::Entity* target) {
     if (health < targetHealth_) {
         targetHealth_ = health;
         targetSince_ = reachSince_ = now_;
-    } else if ((now_ - reachSince_ > kStallAfter || now_ - targetSince_ > kGiveUpAfter) && !IsBoss(*target)) {
+    } else if ((now_ - reachSince_ > kStallAfter || now_ - targetSince_ > kGiveUpAfter) && !IsBoss(*target) &&
+               !(IsBall(*target) && now_ - targetSince_ <= kGiveUpAfter)) {
         // Hit in reach to no effect (a shield it never drops), or never
         // reached (a lane it never leaves): leave it for a while.
         Ignore(target, kIgnoreFor);

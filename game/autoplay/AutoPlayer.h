@@ -17,6 +17,18 @@
 //                       hurt; two hits a series while it is free, since the
 //                       third would make it dodge
 //   shield unlocked     switch it on (I) in the boss fight or when low
+//   the football squad  hit the ball (each hit sends it into a footballer);
+//                       keep moving while it is up, since it smashes down
+//                       where the player stood
+//   the summoned sword  stand on it and press L; in flight, fly on along
+//                       the street at the take-off height
+//   a panel open        close it: Continue, Resume, the upgrade panel's Close
+//   left behind         wanderers behind the furthest point reached are let
+//                       go, so the bot never walks back along the street
+//
+// Profiles: the sharp bot reacts at once; the human one (`--autoplay human`)
+// acts on what it saw a quarter of a second ago, keeps a looser distance and
+// lane, and so dodges nothing frame-perfectly. It is the measure of difficulty.
 //
 // Attacks fire from held keys in the player's fixed step, so the bot presses
 // a key only when the attack it asks for will start: the player is free, the
@@ -25,6 +37,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -45,6 +59,15 @@ class Entity;
 
 class AutoPlayer : public eng::InputSource {
 public:
+    /// How the bot plays.
+    struct Profile {
+        float reaction = 0;        ///< seconds between seeing and acting
+        float spacingJitter = 0;   ///< the stand-off gap varies by up to this (world units)
+        float laneSlack = 0;       ///< extra y gap accepted for a hit (world units)
+        static Profile Sharp() { return {}; }
+        static Profile Human() { return {0.25f, 0.8f, 0.2f}; }
+    };
+
     // --- Figures (world units, seconds) ---------------------------------------
     static constexpr float kEngageRange = 20;         ///< fighters nearer than this in x are taken on (about two screens)
     static constexpr float kStandoff = 2;             ///< x gap kept from the target while hitting
@@ -76,21 +99,31 @@ public:
     static constexpr float kTornadoDodge = 0.6f;      ///< y kept off the boss's lane while far from it
     static constexpr float kShooterLane = 0.6f;       ///< y kept off a fire-fist thrower's lane (it throws within 0.3)
     static constexpr float kShooterSlack = 0.2f;
+    static constexpr float kShooterClear = 1.3f;      ///< y kept off its lane while closing in: beyond a fist's reach
     static constexpr float kShooterReach = 2.5f;      ///< x gap for a swing at a thrower, which backs off
     static constexpr float kWaveReach = 4;            ///< the stomper's landing wave, world units
     static constexpr float kHazardMargin = 0.6f;      ///< kept beyond a hazard's reach
     static constexpr float kHazardLookAhead = 1.5f;   ///< x ahead checked for hazards while walking
+    static constexpr float kBacktrack = 20;           ///< fighters this far behind the furthest x reached are left (a screen)
+    static constexpr float kFlyCruise = -8.14f;       ///< the height flight lifts to, kept while flying on
+    static constexpr float kBallDodgeTime = 0.6f;     ///< one leg of the weave while the ball is up
+    static constexpr float kSquadReach = 40;          ///< the ball is gone back for from this far in x
+    static constexpr float kBallOverhead = 4;         ///< a ball up in the air this near in x is coming down on the player
 
     /// `seed`: the run's seed; the same seed on the same stage plays the same.
-    explicit AutoPlayer(uint64_t seed);
+    explicit AutoPlayer(uint64_t seed, Profile profile = Profile::Sharp());
 
     /// Fills in this frame's axes and held keys (nothing while the player
     /// is absent, in its intro, hurt, attacking or dead).
     void Poll(eng::InputFrame& into) override;
 
     /// What the bot did on the last Poll: "none", "busy", "walk", "engage",
-    /// "turn", "attack", "wait", "backoff", "kit", "prop", "carry", "throw", "avoid".
+    /// "turn", "attack", "wait", "backoff", "kit", "prop", "carry", "throw",
+    /// "avoid", "sword", "fly", "weave", "panel".
     std::string_view Activity() const { return activity_; }
+    /// The furthest x along the street the player has reached.
+    float Furthest() const { return furthest_; }
+    bool Human() const { return profile_.reaction > 0; }
 
     // --- Reading the game ----------------------------------------------------
     /// Whether a hit on the boss does damage now: it is alive and not shielded.
@@ -119,6 +152,14 @@ private:
     Command Fetch(Player& p, eng::Entity& pickup, const char* activity);
     Command BackOff();
     Command WalkOn(const Player& p);
+    Command FlyOn();
+    /// Weaves in depth under the football while it is up.
+    Command Weave();
+    /// Presses the button that closes the panel on show, once it has been seen
+    /// for the reaction time. True while a panel is open.
+    bool ClosePanel(eng::InputFrame& into);
+    /// Hands `c` (and the shield press) to the frame, through the reaction delay.
+    void Emit(const Command& c, bool shield, eng::InputFrame& into);
     /// The key for the attack that would start now, or none while no attack
     /// should (the counter has no clip for it, or the boss would dodge or be shielded).
     std::optional<eng::Key> NextKey(const Player& p, const Base& target, bool boss);
@@ -129,6 +170,7 @@ private:
     eng::Entity* ChooseTarget(const Player& p) const;
     eng::Entity* KitToTake(const Player& p) const;
     eng::Entity* PropToTake(const eng::Entity* target) const;
+    eng::Entity* SwordToTake() const;
     eng::Entity* NearestThreat(const Player& p) const;
     void TrackProgress(eng::Entity* target);
     void Ignore(eng::Entity* e, float seconds);
@@ -145,7 +187,21 @@ private:
     /// Moves toward (x, y): full speed in x beyond `slack`, in y beyond `ySlack`.
     Command MoveTo(float x, float y, float slack, float ySlack) const;
 
+    struct Pressed {
+        Command command;
+        bool shield = false;
+    };
+
     eng::Random rng_;
+    Profile profile_;
+    int reactionFrames_ = 0;        ///< the reaction, in frames of 1/60 s
+    std::deque<Pressed> delayed_;   ///< decided, not yet acted on (human profile)
+    uint64_t polls_ = 0;
+    int64_t panelSince_ = -1;       ///< the poll a panel was first seen open
+    float furthest_ = -std::numeric_limits<float>::max();
+    float standoffJitter_ = 0;      ///< this target's stand-off variation
+    float weaveUntil_ = -1;
+    float weaveV_ = 1;
     eng::Ref<Player> player_;
     std::string_view activity_ = "none";
     float now_ = 0;   ///< game time of this Poll

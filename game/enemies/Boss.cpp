@@ -1,3 +1,4 @@
+#include "game/presentation/PadRumble.h"
 #include "game/enemies/Boss.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ void Boss::Explode() {
     UnlockSkill();
     LeaveLists();
     if (::AudioCenter* audio = DataBase::AudioCenter()) audio->PlaySound(kDeathSound);
+    PadRumble::Explosion(world());
     if (const eng::Template* blast = Fx("爆炸")) {
         if (eng::Entity* e = world().Instantiate(*blast)) e->transform().SetPosition(transform().Position());
     }

@@ -1,3 +1,4 @@
+#include "game/presentation/PadRumble.h"
 #include "game/enemies/carbrain.h"
 
 #include <cmath>
@@ -122,6 +123,7 @@ void carbrain::Explode(Base& fighter) {
     const eng::Vec3 here = transform().Position();
     DataCenter* dc = DataBase::DC.Get();
     if (dc) dc->SpawnFx(kBlast, here, kBlastLife);
+    PadRumble::Explosion(world());
     if (::AudioCenter* audio = DataBase::AudioCenter()) audio->PlaySound(kBlastSound);
     isdie = true;
     fighter.Die();

@@ -1,3 +1,4 @@
+#include "game/presentation/PadRumble.h"
 #include "game/enemies/爆炸物件.h"
 
 #include <iostream>
@@ -30,6 +31,7 @@ void 爆炸物件::Die() {
     const eng::Vec3 at = transform().Position();
     if (DataCenter* dc = DataBase::DC.Get()) {
         dc->SpawnFx("爆炸", at, kBlastFxLife);
+        PadRumble::Explosion(world());
         std::vector<eng::Ref<eng::Entity>> caught;
         for (eng::Entity* e : dc->GetNearestEnemiesRange(at, kBlastRange)) caught.emplace_back(e);
         for (const eng::Ref<eng::Entity>& ref : caught) {

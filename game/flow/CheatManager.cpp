@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/scene/MessageTable.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/flow/ADManager.h"
+#include "game/flow/BaseUi.h"
 #include "game/player/Player.h"
 #include "game/player/StoredUpgrades.h"
 
@@ -66,6 +68,20 @@ void CheatManager::OnEnable() {
     UpdateHP();
     UpdateAttack();
     UpdateAttackRange();
+    // Nobody can fight behind the panel: time stands still while it is open.
+    if (BaseUi* ui = BaseUi::Instance.Get()) ui->HoldForPanel(true);
+}
+
+void CheatManager::OnDisable() {
+    if (BaseUi* ui = BaseUi::Instance.Get()) ui->HoldForPanel(false);
+}
+
+void CheatManager::Update() {
+    // A result screen is the last word: the panel gives way to it.
+    const BaseUi* ui = BaseUi::Instance.Get();
+    if (!ui) return;
+    const std::string_view shown = ui->ShownScreen();
+    if (shown == "gameover" || shown == "stageclear") entity().SetActive(false);
 }
 
 eng::SettingStore& CheatManager::Store() const { return world().Settings(); }

@@ -5,6 +5,8 @@
 // advert watched. Values live in the setting store; the player is touched
 // only while one is running, so the panel is safe to open at any moment.
 //
+// The panel stops time while it is open and gives way to a result screen.
+//
 // Scene fields: maxHPText, attackText, attackRangeText (labels),
 // invencibleToggle (toggle).
 
@@ -48,8 +50,12 @@ public:
     void UpdateAttack();       ///< two decimals: "1.00"
     void UpdateAttackRange();  ///< shortest form: "4.5"
 
-    /// Every opening refreshes the three labels.
+    /// Every opening refreshes the three labels and stops time (BaseUi::HoldForPanel).
     void OnEnable() override;
+    /// Closing lets time run again, unless a pause or a finished stage holds it.
+    void OnDisable() override;
+    /// Closes the panel once a result screen shows, which is then drawn alone.
+    void Update() override;
     void Fields(eng::FieldTable& t) override;
     void Messages(eng::MessageTable& t) override;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Where the player may walk: on foot its y stays in the street's depth band,
-// and while the boss is out its x stays in the arena. World units; the
+// and from the boss's arrival on its x stays in the arena the camera holds
+// (the street's own ends are the stage's: StreetEnds). World units; the
 // player's controller applies the same limits to its steps.
 
 #include <algorithm>

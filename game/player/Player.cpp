@@ -4,17 +4,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Body2D.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/MessageTable.h"
 #include "engine/scene/World.h"
 #include "game/player/DepthBand.h"
+#include "game/player/StreetEnds.h"
 #include "engine/tween/Tweens.h"
 #include "game/presentation/AudioCenter.h"
+#include "game/presentation/MyCamera.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
 
@@ -27,6 +32,7 @@ constexpr float kArenaRight = DepthBand::kArenaRight;
 constexpr float kDepthTop = DepthBand::kTop;
 constexpr float kDepthBottom = DepthBand::kBottom;
 constexpr float kDepthStep = 0.5f;
+constexpr float kFlightHeadroom = 2.2f;  // the figure's top, above its origin, and a margin
 
 constexpr float kWalkSpeed = 7;
 constexpr float kRunSpeed = 13;
@@ -86,7 +92,11 @@ void Player::MyFixedUpdate() {
         PlayerMove();
         SpawnMonster();
     }
-    KeepInArena();
+    KeepOnStreet();
+    // The camera's own step came before this one: it follows again now that
+    // the player has moved, so the view never trails the player by a step.
+    if (eng::Camera* cam = eng::Camera::Main(world()))
+        if (auto* follow = cam->entity().Get<MyCamera>()) follow->Follow();
 }
 
 void Player::GetKeyDown() {
@@ -146,15 +156,31 @@ void Player::SetAnimation() {
     }
 }
 
-void Player::KeepInArena() {
-    // The camera holds still on the arena while the boss is out: hits must not
-    // knock the player out of its view (nor into the fighters left behind).
-    if (!DataBase::boss || DataBase::bossdie) return;
+void Player::KeepOnStreet() {
+    // Walking, knock-backs and lunges all end on the drawn street. From the
+    // boss's arrival the camera holds still on the arena for good: hits must
+    // not knock the player out of its view (nor into the fighters left behind).
     eng::Vec3 p = transform().Position();
-    const float x = std::clamp(p.x, kArenaLeft, kArenaRight);
-    if (x == p.x) return;
+    float x = p.x;
+    if (DataBase::boss)
+        x = std::clamp(x, kArenaLeft, kArenaRight);
+    else if (const StreetEnds* street = StreetEnds::Running())
+        x = std::clamp(x, street->start, street->end);
+    float y = p.y;
+    if (FlyState) y = std::clamp(y, kDepthBottom, FlightCeiling());
+    if (x == p.x && y == p.y) return;
+    // A knock-back's push ends at the edge too, not one physics step past it.
+    if (eng::Body2D* body = Body(); body && x != p.x) body->SetVelocity({0, body->Velocity().y});
     p.x = x;
+    p.y = y;
     transform().SetPosition(p);
+}
+
+float Player::FlightCeiling() const {
+    // Flight keeps the whole figure under the top of the view.
+    eng::Camera* cam = eng::Camera::Main(world());
+    if (!cam) return std::numeric_limits<float>::max();
+    return cam->transform().Position().y + cam->Size() - kFlightHeadroom;
 }
 
 void Player::PlayerMove() {

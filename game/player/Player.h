@@ -114,7 +114,11 @@ private:
     void GetKeyDown();
     void SetAnimation();
     void PlayerMove();
-    void KeepInArena();
+    /// Holds the player on the drawn street, in the arena once the boss is out,
+    /// and in flight under the top of the view.
+    void KeepOnStreet();
+    /// The highest y a flying player may reach: the top of the view, less the figure.
+    float FlightCeiling() const;
     void AttackOder();
     void AttackAnimation(int type);
     bool judgehavegesture(const std::string& gestruename);

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
+#include "game/presentation/PadRumble.h"
 #include "game/player/Player.h"
 #include "game/presentation/AudioCenter.h"
 #include "game/world/DataBase.h"
@@ -102,6 +103,7 @@ void Player::Attack(float damage) {
         if (!alive) continue;
         attackLanded_ = attackLanded_ || !b->God;
         b->GetAttack(Power() * damage, &entity());
+        PadRumble::HitLanded(world(), Power() * damage);
     }
 }
 

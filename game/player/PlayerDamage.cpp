@@ -12,6 +12,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "game/presentation/PadRumble.h"
 #include "game/player/Player.h"
 #include "game/presentation/AudioCenter.h"
 #include "game/presentation/HitFeel.h"
@@ -34,6 +35,7 @@ void Player::GetAttack(float damage, eng::Entity* attacker) {
     }
     attackoder = false;
     Health(health - damage);
+    PadRumble::HitTaken(world(), damage);
     abilitybreak = true;
     HitFeel::Landed(*this, attacker, damage);
     eng::Animator* a = Anim();

@@ -43,13 +43,15 @@ public:
 
     void Start() override;  ///< finds "汽车"
     void FixedUpdate() override;
+    /// The follow rule. Also run by the player after its own fixed step, so
+    /// the camera stands where the player has just moved to.
+    void Follow();
     void Fields(eng::FieldTable& t) override;
 
     /// The boss entity the reveal brought in, or none.
     eng::Entity* RevealedBoss() const { return boss_.Get(); }
 
 private:
-    void Follow();
     eng::Routine BossOut();
 
     eng::Ref<eng::Entity> 汽车;  ///< the intro car, if the stage has one

@@ -21,3 +21,18 @@ TEST(WarpAutoplayFlags, RefuseAnXThatIsNotANumber) {
         EXPECT_THROW(ParseOptions({"--warp", bad}), UsageError) << bad;
     EXPECT_THROW(ParseOptions({"--warp"}), UsageError);
 }
+
+// `--autoplay human` picks the human profile; the flag alone, or followed by
+// another flag, keeps the sharp bot.
+TEST(WarpAutoplayFlags, AutoplayTakesAnOptionalHumanProfile) {
+    const Options human = ParseOptions({"--autoplay", "human", "--seed", "4"});
+    EXPECT_TRUE(human.autoplay);
+    EXPECT_TRUE(human.autoplayHuman);
+    EXPECT_EQ(human.seed, 4u);
+    for (const auto& args : {std::vector<std::string>{"--autoplay"}, std::vector<std::string>{"--autoplay", "--seed", "4"}}) {
+        const Options o = ParseOptions(args);
+        EXPECT_TRUE(o.autoplay);
+        EXPECT_FALSE(o.autoplayHuman);
+    }
+    EXPECT_THROW(ParseOptions({"--autoplay", "robot"}), UsageError);  // not a profile: an unknown flag
+}

@@ -19,6 +19,12 @@ for need in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.
   grep -q "$need" <<<"$depends" || { echo "Depends lacks $need: $depends"; exit 1; }
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || { echo "not in section games"; exit 1; }
+# Every package it depends on is one Debian has (when this machine's package lists say).
+if apt-cache show libc6 >/dev/null 2>&1; then
+  for name in $(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/|.*//' | tr -d ' '); do
+    apt-cache show "$name" >/dev/null 2>&1 || { echo "Depends names $name, which Debian does not have"; exit 1; }
+  done
+fi
 
 dpkg-deb -c "$deb" > "$work/contents"
 id=org.brawlstreet.BrawlStreet

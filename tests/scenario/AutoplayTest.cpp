@@ -83,5 +83,37 @@ TEST_F(Autoplay, PlaysFromTheStartPageThroughTheStreetToStageClear) {
         EXPECT_EQ(r["screen"], "stageclear") << seed;
         EXPECT_TRUE(r["flags"]["bossdie"]) << seed;
         EXPECT_FALSE(r["flags"]["Playerdie"]) << seed;
+        // It walked the street once, from its start to its end, and no further.
+        EXPECT_LE(r["autoplay"]["furthest"].get<double>(), 542.55 + 1e-3) << seed;
+        EXPECT_GE(r["player"]["x"].get<double>(), 503.05 - 1e-3) << seed;
+    }
+}
+
+// The bot closes what a person would: the escape panel, the pause menu and
+// the upgrade panel, opened by a player's keys and clicks mixed in.
+TEST_F(Autoplay, ClosesThePanelsItFindsOpen) {
+    struct Case {
+        const char* what;
+        const char* script;
+    };
+    for (const Case& c : {Case{"escape panel", "500\n1 esc\n120\n"}, Case{"pause menu", "500\n1 click=PauseButton\n120\n"},
+                          Case{"upgrade panel", "500\n1 click=CheatButton\n120\n"}}) {
+        for (const char* profile : {"", " human"}) {
+            const std::string script = dir.Write("panel.txt", c.script);
+            auto r = Play("--scene Stage1 --autoplay" + std::string(profile) + " --input '" + script + "'");
+            EXPECT_EQ(r["screen"], "none") << c.what << profile;
+            EXPECT_EQ(r["timeScale"], 1) << c.what << profile;
+            EXPECT_EQ(r["autoplay"]["profile"], *profile ? "human" : "sharp");
+        }
+    }
+}
+
+// Against the football squad the bot hits the ball, which flies into the
+// footballers hovering out of reach: the squad falls and only the ball is left.
+TEST_F(Autoplay, BeatsTheFootballSquadThroughTheBall) {
+    for (int seed : {1, 2}) {
+        auto r = Play("--scene TestFootball --autoplay --frames 3600 --seed " + std::to_string(seed));
+        EXPECT_EQ(r["fighters"], 2) << seed;  // the player and the ball
+        EXPECT_FALSE(r["flags"]["Playerdie"]) << seed;
     }
 }

@@ -112,9 +112,10 @@ TEST_F(GameFlow, AdvertModes) {
     EXPECT_EQ(simulated["store"]["MaxHealth"], 200);
     auto watched = Play(script + "200\n", "--ads simulate");
     EXPECT_EQ(watched["store"]["MaxHealth"], 400);
-    // The game stood still behind the advert for its 3 s of countdown.
+    // The open panel holds the game still, under the advert's 3 s of
+    // countdown as without it.
     auto instant = Play(script + "200\n", "--ads instant");
-    EXPECT_NEAR(instant["gameTime"].get<double>() - watched["gameTime"].get<double>(), 3.0, 2.5 / 60);
+    EXPECT_NEAR(instant["gameTime"].get<double>() - watched["gameTime"].get<double>(), 0, 0.5 / 60);
 
     auto pressed = Play(script + "1 click=AdvertWatch\n5\n", "--ads simulate");
     EXPECT_EQ(pressed["store"]["MaxHealth"], 400);

@@ -16,6 +16,13 @@
 
 namespace test {
 
+/// The whole text of a file; empty when it cannot be read.
+inline std::string ReadText(const std::string& file) {
+    std::stringstream s;
+    s << std::ifstream(file).rdbuf();
+    return s.str();
+}
+
 struct RunResult {
     int status = -1;      ///< exit status; -1 when it did not exit
     std::string err;      ///< what it wrote to stderr

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/input/GamepadInput.h"
@@ -36,6 +37,13 @@ protected:
         return pad_.Handle(eng::AsPlatformEvent(e));
     }
     void Plug() { ASSERT_TRUE(Device(SDL_CONTROLLERDEVICEADDED, index_)); }
+    /// Plugs the virtual pad into another source (one with bindings of its own).
+    void PlugInto(eng::GamepadInput& pad) const {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERDEVICEADDED;
+        e.cdevice.which = index_;
+        pad.Handle(eng::AsPlatformEvent(e));
+    }
     // Lets go of everything on the pad. A virtual trigger's raw -32768..32767
     // reads 0..1, so at rest it sits at the bottom.
     void Release() {
@@ -70,8 +78,8 @@ TEST_F(GamepadInputTest, ButtonsAndSticksReachEveryControl) {
         float h, v;
         std::vector<eng::Key> keys;
     } cases[] = {
-        {"A punches", SDL_CONTROLLER_BUTTON_A, {}, 0, 0, 0, {eng::Key::J}},
-        {"B kicks", SDL_CONTROLLER_BUTTON_B, {}, 0, 0, 0, {eng::Key::K}},
+        {"A punches (and confirms)", SDL_CONTROLLER_BUTTON_A, {}, 0, 0, 0, {eng::Key::J, eng::Key::Enter}},
+        {"B kicks (and goes back)", SDL_CONTROLLER_BUTTON_B, {}, 0, 0, 0, {eng::Key::K, eng::Key::Back}},
         {"X grabs", SDL_CONTROLLER_BUTTON_X, {}, 0, 0, 0, {eng::Key::L}},
         {"Y is the shield", SDL_CONTROLLER_BUTTON_Y, {}, 0, 0, 0, {eng::Key::I}},
         {"Start pauses", SDL_CONTROLLER_BUTTON_START, {}, 0, 0, 0, {eng::Key::Escape}},
@@ -100,19 +108,61 @@ TEST_F(GamepadInputTest, ButtonsAndSticksReachEveryControl) {
     }
 }
 
-TEST_F(GamepadInputTest, AHeldBackStaysOutUntilLetGo) {
+TEST_F(GamepadInputTest, AAndBAlsoWorkTheMenus) {
     Plug();
     SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_A, 1);
     SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_B, 1);
-    pad_.HoldBack(eng::Key::J);  // A has just pressed Resume
-    eng::InputFrame f = Poll();
-    EXPECT_FALSE(f.Held(eng::Key::J)) << "no punch on resuming";
-    EXPECT_TRUE(f.Held(eng::Key::K)) << "only that key is held back";
-    EXPECT_FALSE(Poll().Held(eng::Key::J));
-    SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_A, 0);
-    EXPECT_FALSE(Poll().Held(eng::Key::J));
+    const eng::InputFrame f = Poll();
+    for (eng::Key k : {eng::Key::J, eng::Key::Enter, eng::Key::K, eng::Key::Back}) EXPECT_TRUE(f.Held(k));
+}
+
+TEST_F(GamepadInputTest, RemappedButtonsDriveTheirActions) {
+    eng::Bindings binds;
+    eng::GamepadInput pad(&binds);
+    PlugInto(pad);
+    ASSERT_EQ(binds.Bind(eng::Device::Pad, eng::Action::Attack1, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), "RB is already Run");
+    ASSERT_EQ(binds.Bind(eng::Device::Pad, eng::Action::Attack1, SDL_CONTROLLER_BUTTON_BACK), "");
+    Release();
+    SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_BACK, 1);
+    SDL_GameControllerUpdate();
+    eng::InputFrame f;
+    pad.Poll(f);
+    EXPECT_TRUE(f.Held(eng::Key::J));
+    Release();
     SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_A, 1);
-    EXPECT_TRUE(Poll().Held(eng::Key::J)) << "a fresh press punches again";
+    SDL_GameControllerUpdate();
+    eng::InputFrame g;
+    pad.Poll(g);
+    EXPECT_FALSE(g.Held(eng::Key::J)) << "A no longer punches";
+    EXPECT_TRUE(g.Held(eng::Key::Enter)) << "but still confirms in menus";
+}
+
+TEST_F(GamepadInputTest, ACaptureTakesTheNextButtonAndKeepsItOutUntilLetGo) {
+    eng::Bindings binds;
+    eng::GamepadInput pad(&binds);
+    PlugInto(pad);
+    binds.StartCapture(eng::Device::Pad, eng::Action::Grab);
+    Release();
+    SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_LEFTSTICK, 1);
+    SDL_Event press{};
+    press.type = SDL_CONTROLLERBUTTONDOWN;
+    press.cbutton.button = SDL_CONTROLLER_BUTTON_LEFTSTICK;
+    EXPECT_TRUE(pad.Handle(eng::AsPlatformEvent(press)));
+    EXPECT_EQ(binds.TakeCaptureResult(), std::optional<std::string>(""));
+    EXPECT_EQ(binds.Codes(eng::Device::Pad, eng::Action::Grab), std::vector<int>{SDL_CONTROLLER_BUTTON_LEFTSTICK});
+    SDL_GameControllerUpdate();
+    eng::InputFrame held;
+    pad.Poll(held);
+    EXPECT_FALSE(held.Held(eng::Key::L)) << "the press that bound it does not grab";
+    SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_LEFTSTICK, 0);
+    SDL_GameControllerUpdate();
+    eng::InputFrame let;
+    pad.Poll(let);
+    SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_LEFTSTICK, 1);
+    SDL_GameControllerUpdate();
+    eng::InputFrame again;
+    pad.Poll(again);
+    EXPECT_TRUE(again.Held(eng::Key::L)) << "a fresh press grabs";
 }
 
 TEST_F(GamepadInputTest, UnpluggedPadGivesNothing) {
@@ -121,7 +171,9 @@ TEST_F(GamepadInputTest, UnpluggedPadGivesNothing) {
     EXPECT_EQ(pad_.Connected(), 1);
     SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_A, 1);
     EXPECT_TRUE(Poll().Held(eng::Key::J));
+    EXPECT_EQ(pad_.LastChange(), eng::GamepadInput::Change::None) << "a pad seen twice is no change";
     EXPECT_TRUE(Device(SDL_CONTROLLERDEVICEREMOVED, instance_));
+    EXPECT_EQ(pad_.LastChange(), eng::GamepadInput::Change::LastUnplugged) << "the game pauses for it";
     EXPECT_EQ(pad_.Connected(), 0);
     EXPECT_FALSE(Poll().Held(eng::Key::J));
 }

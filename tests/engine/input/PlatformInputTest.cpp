@@ -49,6 +49,14 @@ TEST(KeyboardInput, ArrowsAndWasdDriveTheAxesKeysHold) {
     EXPECT_FALSE(Poll(k).Held(eng::Key::J));
 }
 
+TEST(KeyboardInput, ATapLetGoWithinOneFrameCountsForThatFrameOnly) {
+    eng::KeyboardInput k;
+    k.Handle(eng::AsPlatformEvent(KeyEvent(SDL_SCANCODE_J, true)));
+    k.Handle(eng::AsPlatformEvent(KeyEvent(SDL_SCANCODE_J, false)));
+    EXPECT_TRUE(Poll(k).Held(eng::Key::J));
+    EXPECT_FALSE(Poll(k).Held(eng::Key::J));
+}
+
 TEST(KeyboardInput, LosingFocusLetsGoOfEverything) {
     eng::KeyboardInput k;
     k.Handle(eng::AsPlatformEvent(KeyEvent(SDL_SCANCODE_RIGHT, true)));

@@ -161,33 +161,3 @@ TEST_F(PointerInputTest, StickZoneLeavesMenuButtonsToTheUi) {
     Finger(SDL_FINGERUP, 2, {c.x + eng::TouchControls::kStickRadius, c.y});
     EXPECT_EQ(presses["UnderStick"], 0);
 }
-
-TEST_F(PointerInputTest, PadAPressesTheMenusDefaultButton) {
-    Send(test::PadButton(SDL_CONTROLLER_BUTTON_A));
-    EXPECT_TRUE(presses.empty()) << "in play A is a punch, not a click";
-    EXPECT_FALSE(pointer.TakePadPress());
-
-    menu->SetActive(true);
-    for (auto b : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_START}) Send(test::PadButton(b));
-    EXPECT_TRUE(presses.empty());
-    Send(test::PadButton(SDL_CONTROLLER_BUTTON_A));
-    EXPECT_EQ(presses, (std::map<std::string, int>{{"ResumeButton", 1}}));
-    EXPECT_TRUE(pointer.TakePadPress());
-    EXPECT_FALSE(pointer.TakePadPress()) << "once";
-}
-
-TEST_F(PointerInputTest, EnterPressesTheMenusDefaultButtonAndStaysAKey) {
-    auto enter = [&](SDL_Scancode sc, Uint8 repeat = 0) {
-        return pointer.Handle(eng::AsPlatformEvent(test::Key(SDL_KEYDOWN, sc, repeat)), ui, w, h);
-    };
-    EXPECT_FALSE(enter(SDL_SCANCODE_RETURN));
-    EXPECT_TRUE(presses.empty()) << "nothing to press in play";
-
-    menu->SetActive(true);
-    EXPECT_FALSE(enter(SDL_SCANCODE_J));
-    EXPECT_FALSE(enter(SDL_SCANCODE_RETURN, 1));  // a held key repeating is not a press
-    EXPECT_TRUE(presses.empty());
-    EXPECT_FALSE(enter(SDL_SCANCODE_RETURN)) << "the keyboard still sees the key";
-    EXPECT_FALSE(enter(SDL_SCANCODE_KP_ENTER));
-    EXPECT_EQ(presses, (std::map<std::string, int>{{"ResumeButton", 2}}));
-}

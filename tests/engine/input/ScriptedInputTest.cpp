@@ -65,6 +65,12 @@ TEST(ScriptedInput, MalformedLinesNameFileAndLine) {
         {"1 host=ADManager.", 1, "host= needs"},
         {"1 host=", 1, "host= needs"},
         {"2000000000\n2000000000", 2, "script is too long"},
+        {"1 device=unplugged", 1, "device= needs focuslost or padunplugged"},
+        {"# seed abc\n1", 1, "bad seed 'abc'"},
+        {"# seed\n1", 1, "header '# seed' needs one value"},
+        {"# setting HitPause\n1", 1, "needs a key and a value"},
+        {"# setting HitPause no\n1", 1, "bad value 'no' for setting 'HitPause'"},
+        {"# ads sometimes\n1", 1, "ads must be off, simulate or instant"},
         {"1 app=sleep", 1, "unknown token 'app=sleep'"},
         {"1 app=", 1, "unknown token 'app='"},
         {"1 render=lost", 1, "unknown token 'render=lost'"},
@@ -206,4 +212,19 @@ TEST(ScriptedInput, DrivesInputWithKeyDownEdges) {
         EXPECT_EQ(input.GetKey(Key::J), e.jHeld);
         EXPECT_EQ(input.GetKeyDown(Key::K), e.kDown);
     }
+}
+
+TEST(ScriptedInput, AReplayHeaderIsReadBeforeTheFirstSegmentOnly) {
+    const ScriptedInput s = ScriptedInput::Parse(
+        "# a note\n# seed 42\n# scene Stage1\n# ads simulate\n# setting HitPause 0\n# setting MaxHealth 400\n"
+        "2 enter\n# seed 9\n1 back device=focuslost\n",
+        "replay.txt");
+    const ScriptedInput::Header& h = s.GetHeader();
+    EXPECT_EQ(h.seed, 42u) << "a later line is a comment";
+    EXPECT_EQ(h.scene, "Stage1");
+    EXPECT_EQ(h.ads, "simulate");
+    ASSERT_EQ(h.settings.size(), 2u);
+    EXPECT_EQ(h.settings[1], (std::pair<std::string, float>{"MaxHealth", 400}));
+    EXPECT_EQ(s.TotalFrames(), 3);
+    EXPECT_FALSE(ScriptedInput::Parse("# seeds of doubt\n1", "x").GetHeader().seed) << "plain comments stay comments";
 }

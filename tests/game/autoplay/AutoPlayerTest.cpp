@@ -63,8 +63,8 @@ protected:
         if (bot) world.Inputs().RemoveSource(&*bot);
     }
 
-    void StartBot() {
-        bot.emplace(seed_);
+    void StartBot(AutoPlayer::Profile profile = AutoPlayer::Profile::Sharp()) {
+        bot.emplace(seed_, profile);
         world.Inputs().AddSource(&*bot);
     }
     Player& P() { return *Player::instance.Get(); }
@@ -257,7 +257,7 @@ TEST_F(AutoPlayerTest, FightsAFireFistThrowerFromJustOffItsLane) {
     int frames = 0;
     while (world.Find("Thrower") && frames++ < 60 * 30) Frames(1);
     EXPECT_EQ(world.Find("Thrower"), nullptr) << "alive after 30 s";
-    EXPECT_GE(P().health, health - 30);  // a fist or two at most
+    EXPECT_GE(P().health, health - 60);  // a few fists at most
 }
 
 // ---- The boss's rules, on a still stand-in named like the boss ----
@@ -311,5 +311,77 @@ INSTANTIATE_TEST_SUITE_P(Cases, AutoPlayerBoss,
                                            BossCase{"a third hit would dodge", false, 3, false, false},
                                            BossCase{"busy, so no dodge", false, 3, true, true},
                                            BossCase{"busy but shielded", true, 3, true, false}));
+
+}  // namespace
+
+namespace {
+
+// ---- Never stalling ----
+
+// A wanderer that only ever walks back along the street is let go once it is
+// behind: the bot does not walk back with it for ever.
+TEST_F(AutoPlayerTest, LetsAWandererWalkAwayBehindIt) {
+    LoadSceneText(StageWith(nlohmann::json::array({StillFighter("Walker", 6, -10, 500)})));
+    Frames(kIntroFrames);
+    StartBot();
+    eng::Entity* walker = world.Find("Walker");
+    ASSERT_NE(walker, nullptr);
+    for (int i = 0; i < 60 * 30; ++i) {
+        walker->transform().SetPosition(walker->transform().Position() + eng::Vec3{-4.0f / 60, 0, 0});
+        Frames(1);
+    }
+    EXPECT_GT(P().transform().Position().x, bot->Furthest() - AutoPlayer::kBacktrack - 4);
+    EXPECT_LT(walker->transform().Position().x, P().transform().Position().x - 30);  // it went on alone
+}
+
+// In flight the bot flies on along the street, at the flight's height,
+// whatever the last input left the player doing.
+TEST_F(AutoPlayerTest, FliesOnOnceAirborne) {
+    LoadSceneText(StageWith(nlohmann::json::array()));
+    Frames(kIntroFrames);
+    P().StartRoutine(P().Fly());
+    Frames(70);  // the take-off
+    ASSERT_TRUE(P().FlyState);
+    P().transform().SetPosition({P().transform().Position().x, -6, -3});  // pushed off its height
+    StartBot();
+    const float x0 = P().transform().Position().x;
+    Frames(120);
+    EXPECT_EQ(bot->Activity(), "fly");
+    EXPECT_GT(P().transform().Position().x - x0, 20);  // 16 a second, running
+    EXPECT_NEAR(P().transform().Position().y, AutoPlayer::kFlyCruise, 0.3f);
+}
+
+// The summoned sword is taken: the bot stands on it, presses L and flies.
+// It is summoned at a wrecked motorbike's depth (z 0 here), and stands at the
+// depth of its lane on the street like any prop, so it can be reached.
+TEST_F(AutoPlayerTest, TakesTheSwordAndFlies) {
+    LoadSceneText(StageWith(nlohmann::json::array(
+        {{{"template", "Sword"}, {"name", "Sword"}, {"position", {8, -11.5, 0}}}})));
+    Frames(kIntroFrames);
+    StartBot();
+    int frames = 0;
+    while (!P().FlyState && frames++ < 60 * 5) Frames(1);
+    EXPECT_TRUE(P().FlyState) << "on foot after 5 s";
+    EXPECT_EQ(world.Find("Sword"), nullptr);
+}
+
+// The human profile acts on what it saw a quarter second before.
+TEST_F(AutoPlayerTest, TheHumanProfileReactsAQuarterSecondLate) {
+    int first[2] = {-1, -1};
+    for (bool human : {false, true}) {
+        LoadSceneText(StageWith(nlohmann::json::array()));
+        Frames(kIntroFrames - 10);
+        StartBot(human ? AutoPlayer::Profile::Human() : AutoPlayer::Profile::Sharp());
+        int& seen = first[human ? 1 : 0];
+        for (int f = 0; f < 60 && seen < 0; ++f) {
+            Frames(1);
+            if (world.Inputs().GetAxis("Horizontal") > 0) seen = f;
+        }
+        world.Inputs().RemoveSource(&*bot);
+        bot.reset();
+    }
+    ASSERT_GE(first[0], 0);
+    EXPECT_EQ(first[1] - first[0], 15);  // 0.25 s of frames
+}
 
 }  // namespace

@@ -130,7 +130,9 @@ TEST_P(MinorEnemySoundnessTest, RandomBarrageNeverSoftLocks) {
     ASSERT_GT(seals, 10);
     ASSERT_GT(smashed, 3);
 
-    // Left alone, every one settles within a few seconds.
+    // Left alone, every one settles within a few seconds. The player walks
+    // off, out of waking range: a thrower's fists reach its neighbours too.
+    player->transform().SetPosition(Pos(player) + eng::Vec3{40, 0, 0});
     Seconds(8);
     int alive = 0;
     for (size_t i = 0; i < subjects.size(); ++i) {
@@ -175,8 +177,9 @@ TEST_P(MinorEnemySoundnessTest, RandomBarrageNeverSoftLocks) {
     }
     EXPECT_GE(alive, 4);
 
-    // Still at work: the small boss-like enemies attack or move, the stompers
-    // hop, the spinners turn.
+    // Still at work once the player is back: the small boss-like enemies
+    // attack or move, the stompers hop, the spinners turn.
+    player->transform().SetPosition(Pos(player) - eng::Vec3{40, 0, 0});
     std::vector<eng::Vec3> before;
     std::vector<float> angles;
     for (const Subject& s : subjects) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Entity.h"
 #include "game/enemies/BeachManBrain.h"
@@ -33,6 +35,26 @@ protected:
         });
         return found;
     }
+    /// The first entity carrying a T whose fighter unlocks a skill: the
+    /// encounter before the arena, not the weaker ones of the early street.
+    template <class T>
+    T* Holder() const {
+        T* found = nullptr;
+        world.ForEachEntity([&](eng::Entity& e) {
+            const Base* b = e.Get<Base>();
+            if (!found && b && b->haveskill != 0) found = e.Get<T>();
+        });
+        return found;
+    }
+    /// The first T past the motorbikes' stretch (the spinners of the early street unlock nothing).
+    template <class T>
+    T* Late() const {
+        T* found = nullptr;
+        world.ForEachEntity([&](eng::Entity& e) {
+            if (!found && e.Get<T>() && e.transform().Position().x > 424.3f) found = e.Get<T>();
+        });
+        return found;
+    }
     template <class T>
     int Count() const {
         int n = 0;
@@ -43,10 +65,10 @@ protected:
 };
 
 TEST_F(Stage1Encounters, StandBetweenTheMotorbikesAndTheArena) {
-    auto* moss = First<minimoss>();
-    auto* spinner = First<RotateManBrain>();
+    auto* moss = Holder<minimoss>();
+    auto* spinner = Late<RotateManBrain>();
     auto* beach = First<BeachManBrain>();
-    auto* stomper = First<Jump>();
+    auto* stomper = Holder<Jump>();
     ASSERT_TRUE(moss && spinner && beach && stomper);
     EXPECT_GE(Count<爆炸物件>(), 1);
     for (const eng::Behaviour* b : {static_cast<eng::Behaviour*>(moss), static_cast<eng::Behaviour*>(spinner),
@@ -61,17 +83,36 @@ TEST_F(Stage1Encounters, StandBetweenTheMotorbikesAndTheArena) {
     EXPECT_LT(X(moss), X(spinner) - 2.2f);
 }
 
+// The early street is a fight: every stretch of it, from the first thugs to
+// the court, holds a fighter that attacks by itself (a fire-fist thrower, a
+// spinner or a stomper) among the wanderers, and those unlock nothing.
+TEST_F(Stage1Encounters, EveryEarlyStretchHoldsAnAttacker) {
+    std::vector<float> attackers;
+    world.ForEachEntity([&](eng::Entity& e) {
+        if (!e.Get<minimoss>() && !e.Get<Jump>() && !e.Get<RotateManBrain>()) return;
+        const float x = e.transform().Position().x;
+        if (x < 212) {
+            attackers.push_back(x);
+            EXPECT_EQ(e.Get<Base>()->haveskill, 0) << e.Name();
+        }
+    });
+    for (float from = 30; from < 190; from += 40) {
+        const bool held = std::any_of(attackers.begin(), attackers.end(), [&](float x) { return x >= from && x < from + 45; });
+        EXPECT_TRUE(held) << "no attacker between " << from << " and " << from + 45;
+    }
+}
+
 TEST_F(Stage1Encounters, SkillsAreCarriedByTheirHolders) {
-    EXPECT_EQ(First<minimoss>()->entity().Get<Base>()->haveskill, 1);
+    EXPECT_EQ(Holder<minimoss>()->entity().Get<Base>()->haveskill, 1);
     EXPECT_EQ(First<BeachManBrain>()->entity().Get<Base>()->haveskill, 5);
-    EXPECT_EQ(First<Jump>()->entity().Get<Base>()->haveskill, 12);
-    EXPECT_TRUE(First<RotateManBrain>()->entity().Get<Base>()->God);
+    EXPECT_EQ(Holder<Jump>()->entity().Get<Base>()->haveskill, 12);
+    EXPECT_TRUE(Late<RotateManBrain>()->entity().Get<Base>()->God);
 }
 
 // Nothing in the arena is woken by them at the warp point of the arena tests.
 TEST_F(Stage1Encounters, SleepWhileThePlayerIsInTheArena) {
-    for (const eng::Behaviour* b : {static_cast<eng::Behaviour*>(First<minimoss>()),
-                                    static_cast<eng::Behaviour*>(First<Jump>())})
+    for (const eng::Behaviour* b : {static_cast<eng::Behaviour*>(Holder<minimoss>()),
+                                    static_cast<eng::Behaviour*>(Holder<Jump>())})
         EXPECT_LT(X(b), 470) << b->entity().Name();
 }
 

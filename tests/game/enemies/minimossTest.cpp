@@ -43,9 +43,9 @@ TEST_F(MinimossTest, AttacksAtOnceWhenLevelWithThePlayer) {
     EXPECT_EQ(fist->Get<火拳>()->self, &moss->entity());
     EXPECT_NEAR(Pos(moss).x, at.x, 1e-5);
     EXPECT_NEAR(Pos(moss).y, at.y, 1e-5);
-    // Its fire burns out before it reaches a player 20 away.
+    // Its fire flies its whole second: it reaches a player 20 away.
     Seconds(1);
-    EXPECT_FLOAT_EQ(player->health, player->MaxHealth);
+    EXPECT_FLOAT_EQ(player->health, player->MaxHealth - 10);
 }
 
 TEST_F(MinimossTest, ItsFireHurtsAPlayerWhoComesClose) {
@@ -159,3 +159,23 @@ TEST_F(MinimossTest, HitMidAttackRecoversAndAttacksAgain) {
 }
 
 }  // namespace
+
+// A thrower level with the player, 10 units off, throws every 0.6 s, and
+// each fist launches the player: between knock-downs the player still gets
+// control back, often and soon enough to step off the thrower's lane.
+TEST_F(MinimossTest, FistsKnockThePlayerDownButNeverPinIt) {
+    Player* player = ReadyPlayer({0, -8, 0});
+    MakeMoss({10, -8, 0});
+    float stopped = 0, longest = 0, freeTime = 0;
+    const float seconds = 12;
+    for (int i = 0; i < 60 * seconds; ++i) {
+        Frames(1);
+        const bool free = !player->isstop && !player->GetHurt;
+        stopped = free ? 0 : stopped + 1.0f / 60;
+        longest = std::max(longest, stopped);
+        if (free) freeTime += 1.0f / 60;
+    }
+    EXPECT_LT(player->health, player->MaxHealth);  // the fists reach it
+    EXPECT_LT(longest, 5.0f) << "held down this long";
+    EXPECT_GT(freeTime, 0.3f * seconds) << "in control this long of " << seconds << " s";
+}

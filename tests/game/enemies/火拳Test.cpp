@@ -32,8 +32,8 @@ protected:
     }
 };
 
-// Its flight burns out 0.4 s after the throw, 8 units out, before its lifetime.
-TEST_F(FireFistTest, FliesTwentyUnitsASecondUntilItBurnsOut) {
+// It flies its whole 1 s lifetime: 20 units.
+TEST_F(FireFistTest, FliesTwentyUnitsASecondForItsLifetime) {
     Base* caster = MakeTarget("Caster", {0, 0, 0});
     火拳* fist = Cast({0, 0, 0}, {1, 0, 0}, &caster->entity());
     eng::Ref<eng::Entity> gone = &fist->entity();
@@ -41,22 +41,26 @@ TEST_F(FireFistTest, FliesTwentyUnitsASecondUntilItBurnsOut) {
     EXPECT_NEAR(Pos(fist).x, 6, 0.4f);
     EXPECT_EQ(Pos(fist).y, 0);
     EXPECT_EQ(fist->FaceDirection.x, 1);
-    Seconds(0.15);
+    Seconds(0.6);
+    ASSERT_NE(gone, nullptr);
+    EXPECT_NEAR(Pos(fist).x, 18, 0.4f);
+    Seconds(0.2);
     EXPECT_EQ(gone, nullptr);
 }
 
-// So a thrower keeping its distance of 10 spares the target it aims at.
-TEST_F(FireFistTest, BurnsOutShortOfTenUnits) {
+// So a thrower keeping its distance of 10 reaches the target it aims at,
+// and its reach of 4.5 along x spares those off its lane.
+TEST_F(FireFistTest, ReachesATargetTenUnitsOff) {
     Base* caster = MakeTarget("Caster", {0, 0, 0});
-    Base* near = MakeTarget("Near", {9, 0, 0});
-    Base* kept = MakeTarget("Kept", {10, 1.1f, 0});
-    Base* far = MakeTarget("Far", {10, -1.1f, 0});
+    Base* aimed = MakeTarget("Aimed", {10, 0, 0});
+    Base* above = MakeTarget("Above", {10, 1.5f, 0});
+    Base* below = MakeTarget("Below", {10, -1.5f, 0});
     Frames(1);
     Cast({0, 0.05f, 0}, {1, 0, 0}, &caster->entity());
     Seconds(0.6);
-    EXPECT_FLOAT_EQ(near->health, 40);
-    EXPECT_FLOAT_EQ(kept->health, 50);
-    EXPECT_FLOAT_EQ(far->health, 50);
+    EXPECT_FLOAT_EQ(aimed->health, 40);
+    EXPECT_FLOAT_EQ(above->health, 50);
+    EXPECT_FLOAT_EQ(below->health, 50);
 }
 
 // Two enemies and the caster in reach: both enemies are hit in the same

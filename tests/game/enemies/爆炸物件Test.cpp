@@ -124,3 +124,26 @@ TEST_F(ExplosivePropTest, ThrownByThePlayerItLosesHealthOnLanding) {
 }
 
 }  // namespace
+
+namespace {
+
+// Thrown from where the player stands, it comes down inside the view (about
+// 17.8 units either side of the player the camera follows), far enough off to
+// be worth the throw: props are weapons.
+TEST_F(ExplosivePropTest, AThrownBarrelLandsWithinTheView) {
+    for (float face : {1.0f, -1.0f}) {
+        DataBase::Reset();
+        BuildStreet();
+        Player* p = ReadyPlayer({0, -8, 0});
+        爆炸物件* b = MakeBarrel({1.5f * face, -8, 0});
+        p->FaceDirection = {face, 0, 0};
+        Script(face > 0 ? "10 l\n60\n10 j\n180" : "10 h=-1\n10 l\n60\n10 j\n180");
+        Seconds(4.5);
+        ASSERT_FALSE(b->Sky()) << face;
+        const float gap = (Pos(b).x - Pos(p).x) * face;
+        EXPECT_GT(gap, 6) << face;
+        EXPECT_LT(gap, 14) << face;
+    }
+}
+
+}  // namespace

@@ -202,3 +202,37 @@ TEST_F(CheatManagerTest, ARewardArrivingAfterItsStageIsGoneDoesNothing) {
     ASSERT_NE(Player::instance, nullptr);
     EXPECT_EQ(Player::instance->MaxHealth, 200);
 }
+
+// Nobody fights behind the panel: time stands still while it is open, and
+// runs again when it closes, unless the pause menu was opened meanwhile.
+TEST_F(CheatManagerTest, TheOpenPanelStopsTime) {
+    Open();
+    EXPECT_EQ(world.TimeScale(), 0);
+    const float x = player->transform().Position().x;
+    Frames(30);
+    EXPECT_EQ(player->transform().Position().x, x);
+    Click("CloseCheatButton");
+    EXPECT_EQ(world.TimeScale(), 1);
+
+    Click("CheatButton");
+    Click("PauseButton");
+    Click("CloseCheatButton");
+    EXPECT_EQ(world.TimeScale(), 0);  // paused still: Resume lets time run
+    Click("ResumeButton");
+    EXPECT_EQ(world.TimeScale(), 1);
+}
+
+// Opened in the second between a death and its screen, the panel gives way:
+// the game-over screen shows, alone, and the stage stays frozen behind it.
+TEST_F(CheatManagerTest, AResultScreenClosesThePanel) {
+    Open();
+    Click("CloseCheatButton");
+    player->GetAttack(player->health + 1, nullptr);
+    Frames(2);
+    Click("CheatButton");
+    ASSERT_TRUE(Shown("UpgradePanel"));
+    Seconds(1.2);
+    EXPECT_EQ(Ui().ShownScreen(), "gameover");
+    EXPECT_FALSE(Shown("UpgradePanel"));
+    EXPECT_EQ(world.TimeScale(), 0);
+}

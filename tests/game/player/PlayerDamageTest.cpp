@@ -202,8 +202,8 @@ TEST_F(PlayerDamage, GodToggleNeedsSkillTwelve) {
     EXPECT_FALSE(p->God);
 }
 
-// The camera holds still on the arena while the boss is out: a hit that would
-// push the player past the arena's edge leaves it at the edge.
+// The camera holds still on the arena from the boss's arrival on, for good: a
+// hit that would push the player past the arena's edge leaves it at the edge.
 TEST_F(PlayerDamage, HitsDoNotKnockThePlayerOutOfTheBossArena) {
     Player* p = ReadyPlayer({503.2f, -10, 0});
     DataBase::boss = true;
@@ -212,10 +212,10 @@ TEST_F(PlayerDamage, HitsDoNotKnockThePlayerOutOfTheBossArena) {
         Seconds(2);
         EXPECT_GE(p->transform().Position().x, 503.05f - 1e-3f);
     }
-    DataBase::bossdie = true;  // once the boss is down the street is open again
-    p->transform().SetPosition({400, -10, 0});
+    DataBase::bossdie = true;  // the camera stays where it is: so does the arena
+    p->transform().SetPosition({560, -10, 0});
     FixedSteps(2);
-    EXPECT_FLOAT_EQ(p->transform().Position().x, 400);
+    EXPECT_FLOAT_EQ(p->transform().Position().x, 542.55f);
 }
 
 }  // namespace
