@@ -56,7 +56,8 @@ int RunHeadless(App& app, const Options& options) {
             stats.FirstFrame();
             save(due);
         }
-        stats.Add(Ms(t0, t1), Ms(t1, Clock::now()));
+        const auto t2 = Clock::now();
+        stats.Add(Ms(t0, t1), Ms(t1, t2), Ms(t0, t2));
     }
     if (const auto atEnd = plan.FilesAtEnd(app.FramesRun()); !atEnd.empty()) {
         draw();

@@ -72,8 +72,8 @@ const char* UsageText() {
            "  --at-frame N   the frame (1 = the first) for the --screenshot before it\n"
            "  --touch        show the on-screen stick and buttons; the mouse can drive them\n"
            "  --software     draw the window with SDL's software renderer\n"
-           "  --stats        print start-up time, frame CPU times (median, 99th percentile) and\n"
-           "                 peak memory at exit; a headless run then draws every frame off-screen\n"
+           "  --stats        print start-up time, whole-frame times (median, 95th and 99th percentiles,\n"
+           "                 max) and peak memory at exit; a headless run then draws every frame off-screen\n"
            "  --art-sheet FILE  draw every art image (each rig in each pose) into one PNG, then exit\n"
            "  --icon FILE       draw the game's 256x256 icon into a PNG, then exit\n"
            "  --launcher-icons DIR  draw the app's icon at Android's densities into DIR/mipmap-*/, then exit\n";

@@ -228,9 +228,9 @@ int RunWindow(App& app, const Options& options) {
         draw();
         const auto t3 = Clock::now();
         stats.FirstFrame();
-        stats.Add(Ms(t1, t2), Ms(t2, t3));
         save(plan.FilesAt(app.FramesRun()));
         renderer.Present();
+        stats.Add(Ms(t1, t2), Ms(t2, t3), Ms(t0, Clock::now()));
     }
     if (const auto atEnd = plan.FilesAtEnd(app.FramesRun()); !atEnd.empty()) {
         draw();

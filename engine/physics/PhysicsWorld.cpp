@@ -25,9 +25,19 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0) return;
     // No game code runs in here, so the list cannot change while we walk it.
-    for (Body2D* b : bodies_)
-        if (b->body_->IsEnabled()) b->BeforeStep();
-    native_->world.Step(dt, kVelocityIterations, kPositionIterations);
+    bool anyFree = false;
+    for (Body2D* b : bodies_) {
+        if (!b->body_->IsEnabled()) continue;
+        b->BeforeStep();
+        anyFree = anyFree || !(b->freezeX_ && b->freezeY_ && b->freezeRotation_);
+    }
+    // Bodies have no fixtures, so nothing touches: when every body is frozen
+    // in place a step could only move them for AfterStep to put them back.
+    // Box2D's step reads the clock several times per body; skip it then.
+    if (anyFree)
+        native_->world.Step(dt, kVelocityIterations, kPositionIterations);
+    else
+        native_->world.ClearForces();
     for (Body2D* b : bodies_)
         if (b->body_->IsEnabled()) b->AfterStep();
 }

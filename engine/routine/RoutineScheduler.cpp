@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Prefetch.h"
+
 namespace eng {
 
 namespace {
@@ -23,25 +25,26 @@ RoutineId RoutineScheduler::Start(Routine routine, ObjectId owner, const GameTim
     p.leaf = h;
     Entry e{h, owner, nextId_++, now.frameCount, false};
     entries_.push_back(e);  // listed first, so it can be stopped while it runs
-    if (!Run(e, now)) MarkDead(e.id);
+    if (!Run(h, e.id, now)) MarkDead(e.id);
     Sweep();
     return RoutineId{e.id};
 }
 
-bool RoutineScheduler::Run(Entry e, const GameTime& now) {
-    auto& root = e.root.promise();
-    root.wait = {};
+bool RoutineScheduler::Run(Routine::Handle h, uint64_t id, const GameTime& now) {
+    auto& root = h.promise();
+    root.wait.kind = WaitKind::None;
+    if (root.wait.until_) root.wait.until_ = nullptr;
     ++running_;
     root.leaf.resume();
     --running_;
     if (root.exception) {
         auto ex = root.exception;
         root.exception = nullptr;
-        MarkDead(e.id);
+        MarkDead(id);
         Sweep();
         std::rethrow_exception(ex);
     }
-    if (e.root.done()) return false;
+    if (h.done()) return false;
     if (root.wait.kind == WaitKind::Seconds) root.wait.until = now.time + root.wait.seconds;
     return true;
 }
@@ -55,6 +58,7 @@ void RoutineScheduler::MarkDead(uint64_t id) {
 void RoutineScheduler::ResumeDue(const GameTime& now) {
     const size_t n = entries_.size();  // routines started during this pass wait for the next frame
     for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) Prefetch(&entries_[i + kPrefetchAhead].root.promise().wait);
         if (entries_[i].dead || entries_[i].lastFrame >= now.frameCount) continue;
         auto& w = entries_[i].root.promise().wait;
         bool due = false;
@@ -66,8 +70,10 @@ void RoutineScheduler::ResumeDue(const GameTime& now) {
         }
         if (!due) continue;
         entries_[i].lastFrame = now.frameCount;
-        const Entry e = entries_[i];  // the vector may grow while it runs
-        if (!Run(e, now)) MarkDead(e.id);
+        // Copied out: the vector may grow while it runs.
+        const Routine::Handle h = entries_[i].root;
+        const uint64_t id = entries_[i].id;
+        if (!Run(h, id, now)) MarkDead(id);
     }
     Sweep();
 }

@@ -46,7 +46,7 @@ private:
         bool dead = false;
     };
     /// Runs the routine's innermost part; false when the routine is over.
-    bool Run(Entry e, const GameTime& now);
+    bool Run(Routine::Handle root, uint64_t id, const GameTime& now);
     void MarkDead(uint64_t id);
     void Sweep();
 

@@ -13,9 +13,11 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/BehaviourTypes.h"
 #include "engine/scene/MessageTable.h"
 #include "engine/scene/Object.h"
 
@@ -63,6 +65,25 @@ public:
     bool IsActiveAndEnabled() const;
     bool Started() const { return started_; }
 
+    /// The id of this behaviour's own class.
+    TypeId Kind() const {
+        if (kind_ == kNoKind) kind_ = BehaviourTypes::IdOf(typeid(*this));
+        return kind_;
+    }
+    /// This behaviour as a T, or nullptr when it is not one. `want` is BehaviourTypes::Of<T>().
+    template <class T>
+    T* As(TypeId want) {
+        static_assert(std::is_base_of_v<Behaviour, T>);
+        if constexpr (std::is_same_v<T, Behaviour>) {
+            return this;
+        } else {
+            BehaviourTypes::Answer& known = BehaviourTypes::Slot(Kind(), want);
+            if (known == BehaviourTypes::Answer::Unknown)
+                known = dynamic_cast<T*>(this) ? BehaviourTypes::Answer::Yes : BehaviourTypes::Answer::No;
+            return known == BehaviourTypes::Answer::Yes ? static_cast<T*>(this) : nullptr;
+        }
+    }
+
     /// Starts a timed routine on this behaviour; it runs at once up to its first wait.
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
@@ -76,7 +97,9 @@ private:
     friend class Entity;
     Routine InvokeLater(std::string op, float seconds);
 
+    static constexpr TypeId kNoKind = UINT16_MAX;
     Entity* entity_ = nullptr;
+    mutable TypeId kind_ = kNoKind;  ///< found on first use; Entity::Add sets it at once
     uint8_t hooks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -41,17 +41,20 @@ public:
     bool IsDestroying() const { return destroyAt_ >= 0; }
 
     // Behaviours
+    /// The first behaviour that is a T (T or derived from it), in the order they were added.
     template <class T>
     T* Get() const {
+        const TypeId want = BehaviourTypes::Of<T>();
         for (auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+            if (T* t = b->template As<T>(want)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetAll() const {
+        const TypeId want = BehaviourTypes::Of<T>();
         std::vector<T*> out;
         for (auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+            if (T* t = b->template As<T>(want)) out.push_back(t);
         return out;
     }
     /// The first behaviour of T on this entity or its descendants (depth first).
@@ -67,6 +70,7 @@ public:
     T* Add(Args&&... args) {
         auto b = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = b.get();
+        raw->kind_ = BehaviourTypes::Of<T>();
         Attach(std::move(b), HookMaskOf<T>());
         return raw;
     }

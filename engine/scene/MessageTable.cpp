@@ -1,7 +1,7 @@
 #include "engine/scene/MessageTable.h"
 
 #include <memory>
-#include <typeindex>
+#include <vector>
 
 #include "engine/scene/Behaviour.h"
 
@@ -21,8 +21,10 @@ bool MessageTable::Call(Behaviour& target, std::string_view name, const MessageA
 }
 
 const MessageTable& MessageTable::Of(Behaviour& b) {
-    static std::unordered_map<std::type_index, std::unique_ptr<MessageTable>> tables;
-    auto& slot = tables[std::type_index(typeid(b))];
+    static std::vector<std::unique_ptr<MessageTable>> tables;  // by behaviour kind
+    const TypeId kind = b.Kind();
+    if (kind >= tables.size()) tables.resize(kind + 1u);
+    auto& slot = tables[kind];
     if (!slot) {
         slot = std::make_unique<MessageTable>();
         b.Messages(*slot);

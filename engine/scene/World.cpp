@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/anim/AnimatorSystem.h"
+#include "engine/core/Prefetch.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
 
@@ -118,6 +119,10 @@ template <class Fn>
 void World::RunHook(HookList& list, Fn&& fn) {
     list.iterating = true;
     for (size_t i = 0; i < list.items.size(); ++i) {
+        // The behaviour two rounds ahead, then its entity once it has come in.
+        if (i + 2 * kPrefetchAhead < list.items.size()) Prefetch(list.items[i + 2 * kPrefetchAhead]);
+        if (i + kPrefetchAhead < list.items.size())
+            if (const Behaviour* next = list.items[i + kPrefetchAhead]) Prefetch(next->entity_);
         Behaviour* b = list.items[i];
         if (b && b->enabled_ && b->entity_->activeInHierarchy_) fn(*b);
     }

@@ -25,6 +25,8 @@ struct SequenceItem {
     std::function<void()> callback;
 };
 
+// Every step reads the fields from `serial` down to `transform`: they come
+// first, together, so that stepping thousands of tweens stays in the cache.
 struct TweenRecord {
     uint32_t serial = 0;  ///< 0: a free slot
     bool sequence = false;
@@ -45,8 +47,6 @@ struct TweenRecord {
     double length = 0;       ///< one play: a tween's duration, a sequence's timeline
     double elapsed = 0;      ///< game time since its first step, delay included
     int64_t loop = 0;        ///< the play being played
-    double lastLocal = -1;   ///< nested tween: its local time at the last evaluation
-    std::function<void()> onComplete;
 
     // What a tween writes
     TweenProperty property = TweenProperty::Position;
@@ -54,6 +54,8 @@ struct TweenRecord {
     RotateMode rotateMode = RotateMode::Shortest;
     Vec3 from, to;
     Transform* transform = nullptr;
+    double lastLocal = -1;   ///< nested tween: its local time at the last evaluation
+    std::function<void()> onComplete;
     Sprite* sprite = nullptr;
     Camera* camera = nullptr;
     std::function<float()> getter;

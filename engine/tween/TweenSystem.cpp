@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/core/Prefetch.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
@@ -113,6 +114,10 @@ void TweenSystem::Advance(float scaledDt) {
     // Only what exists now: tweens made by callbacks during this pass step next time.
     const size_t n = order_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) {
+            const Record& next = At(order_[i + kPrefetchAhead].slot);
+            if (next.transform) Prefetch(next.transform);
+        }
         const TweenId id = order_[i];
         Record* r = Live(id);
         if (!r || r->parent != kNoSlot) continue;
@@ -124,27 +129,30 @@ void TweenSystem::Advance(float scaledDt) {
         Play(id.slot);
     }
     --busy_;
-    order_.erase(std::remove_if(order_.begin(), order_.end(),
+    if (orderDirty_) {
+        orderDirty_ = false;
+        order_.erase(std::remove_if(order_.begin(), order_.end(),
                                 [this](TweenId id) {
                                     const Record* r = Live(id);
                                     return !r || r->parent != kNoSlot;
-                                }),
-                 order_.end());
+                                    }),
+                     order_.end());
+    }
     Settle();
 }
 
 void TweenSystem::KillOwnedBy(ObjectId entity) {
     if (live_ == 0) return;  // the common case while a scene is torn down
-    for (size_t slot = 0; slot < records_.size(); ++slot) {
-        const Record& r = records_[slot];
+    for (size_t slot = 0; slot < slots_; ++slot) {
+        const Record& r = At(slot);
         if (r.serial && !r.Dead() && r.owner == entity) KillSlot(static_cast<uint32_t>(slot));
     }
     Settle();
 }
 
 void TweenSystem::KillAll() {
-    for (size_t slot = 0; slot < records_.size(); ++slot)
-        if (records_[slot].serial && !records_[slot].Dead()) KillSlot(static_cast<uint32_t>(slot));
+    for (size_t slot = 0; slot < slots_; ++slot)
+        if (At(slot).serial && !At(slot).Dead()) KillSlot(static_cast<uint32_t>(slot));
     if (busy_ == 0) order_.clear();
     Settle();
 }
@@ -159,12 +167,12 @@ TweenId TweenSystem::Allocate() {
         slot = free_.back();
         free_.pop_back();
     } else {
-        slot = static_cast<uint32_t>(records_.size());
-        records_.emplace_back();
+        slot = slots_++;
+        if (slot % kBlock == 0) blocks_.push_back(std::make_unique<Record[]>(kBlock));
     }
     if (nextSerial_ == 0) nextSerial_ = 1;
     const uint32_t serial = nextSerial_++;
-    records_[slot].serial = serial;
+    At(slot).serial = serial;
     ++live_;
     const size_t word = serial / 64;
     if (word >= completedBits_.size()) completedBits_.resize(word + 1, 0);
@@ -205,7 +213,7 @@ Tween TweenSystem::Create(const TweenDef& def) {
     if (!owner || !Object::IsAlive(owner->Id()) || !Object::IsAlive(target)) return {};
 
     const TweenId id = Allocate();
-    Record& r = records_[id.slot];
+    Record& r = At(id.slot);
     r.owner = owner->Id();
     r.target = target;
     r.property = def.property;
@@ -238,7 +246,7 @@ Tween TweenSystem::Create(const TweenDef& def) {
 Sequence TweenSystem::NewSequence(Entity& owner) {
     if (!Object::IsAlive(owner.Id())) return {};
     const TweenId id = Allocate();
-    Record& r = records_[id.slot];
+    Record& r = At(id.slot);
     r.sequence = true;
     r.owner = r.target = owner.Id();
     r.ease = Ease::Linear;
@@ -249,8 +257,8 @@ Sequence TweenSystem::NewSequence(Entity& owner) {
 // --- for the handles ------------------------------------------------------------
 
 TweenSystem::Record* TweenSystem::Live(TweenId id) {
-    if (id.serial == 0 || id.slot >= records_.size()) return nullptr;
-    Record& r = records_[id.slot];
+    if (id.serial == 0 || id.slot >= slots_) return nullptr;
+    Record& r = At(id.slot);
     return r.serial == id.serial && !r.Dead() ? &r : nullptr;
 }
 
@@ -304,6 +312,7 @@ void TweenSystem::PlaceTween(TweenId sequence, Place where, float seconds, Tween
                          : where == Place::Join ? q->lastStart
                                                 : std::max(0.0, static_cast<double>(seconds));
     c->parent = sequence.slot;
+    orderDirty_ = true;
     q->items.push_back({start, tween, {}});
     q->lastStart = start;
     q->length = std::max(q->length, start + Span(*c));
@@ -355,7 +364,7 @@ void TweenSystem::Begin(Record& r) {
 }
 
 void TweenSystem::Play(uint32_t slot) {
-    Record& r = records_[slot];  // a deque element: it stays put while callbacks add records
+    Record& r = At(slot);  // pooled: it stays put while callbacks add records
     if (r.Dead() || r.elapsed + kTimeSlack < r.delay) return;
     ++busy_;
     r.stepping = true;
@@ -389,7 +398,7 @@ void TweenSystem::Play(uint32_t slot) {
 }
 
 void TweenSystem::Render(uint32_t slot, int64_t play, double pos) {
-    const Record& r = records_[slot];
+    const Record& r = At(slot);
     const double eased = Progress(r, play, pos);
     if (r.sequence)
         RenderSequence(slot, r.length * eased, Forward(r, play));
@@ -398,7 +407,7 @@ void TweenSystem::Render(uint32_t slot, int64_t play, double pos) {
 }
 
 void TweenSystem::RenderSequence(uint32_t slot, double time, bool forward) {
-    Record& q = records_[slot];
+    Record& q = At(slot);
     const double prev = q.prevTime;
     q.prevTime = time;
     // Items in start order (reversed when running backwards): each tween is set
@@ -419,7 +428,7 @@ void TweenSystem::RenderSequence(uint32_t slot, double time, bool forward) {
 }
 
 void TweenSystem::Rewind(uint32_t slot) {
-    Record& q = records_[slot];
+    Record& q = At(slot);
     if (!q.sequence || q.loopType != LoopType::Restart) return;
     // Back to the top for the next play, latest item first, so that the
     // earliest tween's start value is what remains on a shared target.
@@ -462,7 +471,7 @@ void TweenSystem::SeekNested(TweenId id, double local, bool forward) {
 }
 
 void TweenSystem::Apply(uint32_t slot, double eased) {
-    Record& r = records_[slot];
+    Record& r = At(slot);
     if (!TargetAlive(r)) {
         KillSlot(slot);
         return;
@@ -480,19 +489,19 @@ void TweenSystem::Apply(uint32_t slot, double eased) {
         ops.write(r, r.from + offset);
         return;
     }
-    Vec3 v = eased >= 1.0 ? r.to : eased <= 0.0 ? r.from : r.from + (r.to - r.from) * static_cast<float>(eased);
-    if (r.axes != kAxisAll) {
-        // One-axis moves leave the other axes to whoever else moves the target.
-        const Vec3 now = ops.read(r);
-        if (!(r.axes & kAxisX)) v.x = now.x;
-        if (!(r.axes & kAxisY)) v.y = now.y;
-        if (!(r.axes & kAxisZ)) v.z = now.z;
+    const Vec3 v = eased >= 1.0 ? r.to : eased <= 0.0 ? r.from : r.from + (r.to - r.from) * static_cast<float>(eased);
+    if (r.axes == kAxisAll) {
+        ops.write(r, v);
+        return;
     }
-    ops.write(r, v);
+    // One-axis moves leave the other axes to whoever else moves the target.
+    // (Built whole, not axis by axis: partial writes stall the read that follows.)
+    const Vec3 now = ops.read(r);
+    ops.write(r, Vec3{r.axes & kAxisX ? v.x : now.x, r.axes & kAxisY ? v.y : now.y, r.axes & kAxisZ ? v.z : now.z});
 }
 
 void TweenSystem::CompleteSlot(uint32_t slot) {
-    Record& r = records_[slot];
+    Record& r = At(slot);
     if (r.Dead() || r.parent != kNoSlot) return;
     if (r.stepping) {  // from one of its own callbacks: after this step
         r.completeRequested = true;
@@ -509,7 +518,7 @@ void TweenSystem::CompleteSlot(uint32_t slot) {
 }
 
 void TweenSystem::Finish(uint32_t slot) {
-    Record& r = records_[slot];
+    Record& r = At(slot);
     for (const SequenceItem& item : r.items)
         if (Live(item.tween)) Retire(item.tween.slot, true);
     Retire(slot, true);
@@ -518,7 +527,7 @@ void TweenSystem::Finish(uint32_t slot) {
 }
 
 void TweenSystem::KillSlot(uint32_t slot) {
-    Record& r = records_[slot];
+    Record& r = At(slot);
     if (r.Dead()) return;
     for (const SequenceItem& item : r.items)
         if (Live(item.tween)) Retire(item.tween.slot, false);
@@ -537,7 +546,7 @@ void TweenSystem::RunOnComplete(Record& r) {
 }
 
 void TweenSystem::Retire(uint32_t slot, bool completed) {
-    Record& r = records_[slot];
+    Record& r = At(slot);
     if (completed) {
         r.completed = true;
         completedBits_[r.serial / 64] |= uint64_t{1} << (r.serial % 64);
@@ -545,6 +554,7 @@ void TweenSystem::Retire(uint32_t slot, bool completed) {
         r.killed = true;
     }
     --live_;
+    orderDirty_ = true;
     doomed_.push_back(slot);
 }
 
@@ -552,7 +562,7 @@ void TweenSystem::Settle() {
     if (busy_ > 0) return;
     // Index loop: destroying a callback's captures could, in theory, kill more.
     for (size_t i = 0; i < doomed_.size(); ++i) {
-        Record& r = records_[doomed_[i]];
+        Record& r = At(doomed_[i]);
         // Keep the buffers for the next record in this slot.
         std::vector<SequenceItem> items = std::move(r.items);
         items.clear();

@@ -18,8 +18,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -96,10 +96,16 @@ private:
     bool TargetAlive(const Record& r) const;
     float LengthOf(TweenId id) const;
 
-    std::deque<Record> records_;           ///< the pool; a deque so records never move while callbacks run
+    // The pool: records in blocks that never move, so a record stays put while callbacks add more.
+    static constexpr uint32_t kBlock = 64;
+    Record& At(uint32_t slot) { return blocks_[slot / kBlock][slot % kBlock]; }
+    const Record& At(uint32_t slot) const { return blocks_[slot / kBlock][slot % kBlock]; }
+    std::vector<std::unique_ptr<Record[]>> blocks_;
+    uint32_t slots_ = 0;                   ///< records made so far
     std::vector<uint32_t> free_;           ///< slots ready for reuse
     std::vector<uint32_t> doomed_;         ///< dead slots to free once nothing is playing
     std::vector<TweenId> order_;           ///< tweens and sequences not in a sequence, in creation order
+    bool orderDirty_ = false;              ///< order_ holds dead or nested entries to drop
     std::vector<uint64_t> completedBits_;  ///< by serial: ran to its end
     uint32_t nextSerial_ = 1;
     size_t live_ = 0;                      ///< records neither completed nor killed

@@ -21,11 +21,6 @@ BRAWL_COMPONENT(Boss);
 
 namespace {
 
-
-void RemoveFrom(DataBase::EntityList& list, const eng::Entity* e) {
-    std::erase_if(list, [e](const eng::Ref<eng::Entity>& r) { return r == e; });
-}
-
 // The catalogue template `name`, or nullptr.
 const eng::Template* Fx(std::string_view name) {
     const auto& fx = DataBase::AllFx();
@@ -49,13 +44,8 @@ void Boss::GetAttack(float damage, eng::Entity* attacker) {
 
 void Boss::Explode() {
     if (eng::Animator* anim = entity().Get<eng::Animator>()) anim->Play("Die");
-    if (::Player* player = DataBase::Player()) {
-        if (haveskill >= 0 && haveskill < static_cast<int>(player->SKill.size()))
-            player->SKill[static_cast<size_t>(haveskill)] = 1;
-    }
-    RemoveFrom(DataBase::AllEnemy(), &entity());
-    RemoveFrom(DataBase::CanInteractive(), &entity());
-    if (DataCenter* dc = DataBase::DC.Get()) RemoveFrom(dc->Players, &entity());
+    UnlockSkill();
+    LeaveLists();
     if (::AudioCenter* audio = DataBase::AudioCenter()) audio->PlaySound(kDeathSound);
     PadRumble::Explosion(world());
     if (const eng::Template* blast = Fx("爆炸")) {
@@ -71,25 +61,5 @@ void Boss::Falldown() {
     eng::Animator* anim = entity().Get<eng::Animator>();
     if (!anim) return;
     anim->Play(health < 0 ? "Die" : "fallground");
-}
-
-void Boss::HurtFly() {
-    Launch();
-}
-
-void Boss::StartBrain() {
-    if (continuitygetattack != 1) return;
-    GetHurt = false;
-    if (eng::Animator* anim = entity().Get<eng::Animator>()) {
-        anim->Play("idle");
-        anim->SetBool("idle", true);
-    }
-    isstop = false;
-}
-
-void Boss::Messages(eng::MessageTable& t) {
-    Base::Messages(t);
-    t.On("StartBrain", &Boss::StartBrain);
-    t.On("HurtFly", &Boss::HurtFly);
 }
 

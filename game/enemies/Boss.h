@@ -33,13 +33,8 @@ public:
     /// Joins the fighter list.
     void MyStart() override;
 
-    // Called by the boss's clips
-    /// Back to the tactics once the hit count is at 1 again.
-    void StartBrain();
-    /// Launches into the air, away from the way it faces.
-    void HurtFly();
-
-    void Messages(eng::MessageTable& t) override;  ///< "StartBrain", "HurtFly" (and Base's "Die")
+    /// Its clips call Base's StartBrain (back to the tactics) and HurtFly.
+    void Messages(eng::MessageTable& t) override { ListEnemyClipCalls(t); }
 
 private:
     /// The death: "Die", the skill slot, out of every list, the blast, gone.

@@ -117,15 +117,39 @@ void Base::GetAttack(float damage, eng::Entity* /*attacker*/) {
 }
 
 void Base::Die() {
+    UnlockSkill();
+    LeaveLists();
+    entity().SetActive(false);
+    world().Destroy(&entity(), kDieDestroyDelay);
+}
+
+void Base::UnlockSkill() const {
     if (::Player* player = DataBase::Player()) {
         if (haveskill >= 0 && haveskill < static_cast<int>(player->SKill.size()))
             player->SKill[static_cast<size_t>(haveskill)] = 1;
     }
+}
+
+void Base::LeaveLists() const {
     RemoveFrom(DataBase::AllEnemy(), &entity());
     RemoveFrom(DataBase::CanInteractive(), &entity());
     if (DataCenter* dc = DataBase::DC.Get()) RemoveFrom(dc->Players, &entity());
-    entity().SetActive(false);
-    world().Destroy(&entity(), kDieDestroyDelay);
+}
+
+void Base::StartBrain() {
+    if (continuitygetattack != 1) return;
+    GetHurt = false;
+    if (eng::Animator* anim = entity().Get<eng::Animator>()) {
+        anim->Play("idle");
+        anim->SetBool("idle", true);
+    }
+    isstop = false;
+}
+
+void Base::ListEnemyClipCalls(eng::MessageTable& t) {
+    Base::Messages(t);
+    t.On("StartBrain", &Base::StartBrain);
+    t.On("HurtFly", &Base::HurtFly);
 }
 
 void Base::Falldown() {}
@@ -135,6 +159,7 @@ void Base::MyStart() {}
 // ---- Lifecycle ----
 
 void Base::Start() {
+    pickup_ = entity().Get<Interactive>();
     MaxHealth = health;
     DataBase::NormalBar(0);
     StartRoutine(getattackrecover());
@@ -150,7 +175,7 @@ void Base::FixedUpdate() {
 void Base::Update() {
     // A carried prop is airborne in the hand: it must not land there, nor take
     // the hand's height as its ground line.
-    if (Interactive::Carried(entity())) return;
+    if (pickup_ && pickup_->holder) return;
     float y = transform().Position().y;
     if (!sky) {
         Ground_y = y;
@@ -204,7 +229,10 @@ eng::Routine Base::SealRestart() {
     seal = false;
 }
 
-eng::Body2D* Base::Body() const { return entity().Get<eng::Body2D>(); }
+eng::Body2D* Base::Body() const {
+    if (!body_) body_ = entity().Get<eng::Body2D>();
+    return body_;
+}
 
 void Base::Fields(eng::FieldTable& t) {
     t.Add("FlyState", FlyState);

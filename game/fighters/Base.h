@@ -24,6 +24,8 @@ class Entity;
 class Body2D;
 }  // namespace eng
 
+class Interactive;
+
 class Base : public eng::Behaviour {
 public:
     bool FlyState = false;  ///< flight mode (the player's flight)
@@ -103,6 +105,13 @@ public:
     /// Called last in the start-up.
     virtual void MyStart();
 
+    // Called by the enemies' clips (listed by ListEnemyClipCalls)
+    /// Leaves the hurt state once the hit count is back at 1: clears GetHurt,
+    /// plays "idle", sets the bool "idle" and clears isstop.
+    void StartBrain();
+    /// Launches into the air, away from the way it faces.
+    void HurtFly() { Launch(); }
+
     // Lifecycle
     void Start() override;
     void FixedUpdate() override;
@@ -148,9 +157,19 @@ protected:
     /// A struck enemy's launch: airborne, thrown up and back from its facing
     /// by (skytime + kLaunchBase), skytime growing while it stays up.
     void Launch();
+    /// The killing blow's reward: the player's skill slot `haveskill` unlocks.
+    void UnlockSkill() const;
+    /// Out of the registry's fighter, pickup and player lists.
+    void LeaveLists() const;
+    /// Base's operations, "StartBrain" and "HurtFly": what an enemy's clips call.
+    void ListEnemyClipCalls(eng::MessageTable& t);
     static constexpr float kHurtWindow = 0.5f;  ///< recovergetattackcd after a counted hurt
     static constexpr float kBloodLife = 10;     ///< seconds the blood splash lasts
 
 private:
     void TurnFace();
+    // Behaviours of this entity read every frame, found once (behaviours are
+    // never taken off an entity, so the pointers live as long as this one).
+    const Interactive* pickup_ = nullptr;    ///< looked up at Start
+    mutable eng::Body2D* body_ = nullptr;    ///< looked up until there is one (Sky adds it)
 };

@@ -26,10 +26,6 @@ void EnemyBase::GetAttack(float damage, eng::Entity* attacker) {
     });
 }
 
-void EnemyBase::HurtFly() {
-    Launch();
-}
-
 void EnemyBase::Falldown() {
     if (::AudioCenter* audio = DataBase::AudioCenter()) audio->PlaySound(kHitSound, transform().Position());
     eng::Animator* anim = entity().Get<eng::Animator>();
@@ -43,22 +39,6 @@ void EnemyBase::Falldown() {
     } else {
         Die();
     }
-}
-
-void EnemyBase::StartBrain() {
-    if (continuitygetattack != 1) return;
-    GetHurt = false;
-    if (eng::Animator* anim = entity().Get<eng::Animator>()) {
-        anim->Play("idle");
-        anim->SetBool("idle", true);
-    }
-    isstop = false;
-}
-
-void EnemyBase::Messages(eng::MessageTable& t) {
-    Base::Messages(t);
-    t.On("StartBrain", &EnemyBase::StartBrain);
-    t.On("HurtFly", &EnemyBase::HurtFly);
 }
 
 void EnemyBase::RewardPlayer() {

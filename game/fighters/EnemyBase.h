@@ -21,13 +21,8 @@ public:
     /// Joins the fighter list.
     void MyStart() override;
 
-    // Called by the enemy's clips
-    /// Leaves the hurt state and walks again, once the hit count is back at 1.
-    void StartBrain();
-    /// Launches into the air, away from the way it faces.
-    void HurtFly();
-
-    void Messages(eng::MessageTable& t) override;  ///< "StartBrain", "HurtFly", "Die"
+    /// Its clips call Base's StartBrain (walks again), HurtFly and Die.
+    void Messages(eng::MessageTable& t) override { ListEnemyClipCalls(t); }
 
 private:
     void RewardPlayer();

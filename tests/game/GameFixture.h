@@ -17,15 +17,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include <unistd.h>
 
 #include "engine/anim/AnimatorLibrary.h"
 #include "engine/audio/Audio.h"
@@ -42,30 +41,9 @@
 #include "game/player/Player.h"
 #include "game/presentation/HitFeel.h"
 #include "game/world/DataBase.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace test {
-
-/// A folder in the temporary directory, unique per use, removed afterwards.
-class TempDir {
-public:
-    explicit TempDir(const std::string& tag) {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("brawl-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 class GameFixture : public ::testing::Test {
 public:
@@ -162,6 +140,35 @@ protected:
     /// Runs the frames covering `seconds` of real time (rounded to whole frames).
     void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds / kFrame))); }
 
+    /// Runs frames until `n` more fixed steps have run.
+    void FixedSteps(int n) {
+        const uint64_t until = world.Time().fixedStepCount + static_cast<uint64_t>(n);
+        while (world.Time().fixedStepCount < until) Frames(1);
+    }
+    void OneFixedStep() { FixedSteps(1); }
+
+    // ---- Questions ----
+    /// Live entities named exactly `name`, active or not, in creation order.
+    std::vector<eng::Entity*> AllNamed(std::string_view name) const {
+        std::vector<eng::Entity*> out;
+        world.ForEachEntity([&](eng::Entity& e) {
+            if (e.Name() == name) out.push_back(&e);
+        });
+        return out;
+    }
+    int CountNamed(std::string_view name) const { return static_cast<int>(AllNamed(name).size()); }
+    eng::Entity* FindNamed(std::string_view name) const {
+        const auto all = AllNamed(name);
+        return all.empty() ? nullptr : all.front();
+    }
+    /// Whether the registry's fighter list holds `e`.
+    static bool InAllEnemy(const eng::Entity* e) {
+        for (const auto& r : DataBase::AllEnemy())
+            if (r == e) return true;
+        return false;
+    }
+    static bool InAllEnemy(const Base* b) { return InAllEnemy(&b->entity()); }
+
     /// A new empty entity at `pos`.
     eng::Entity* Make(std::string name, eng::Vec3 pos = {}) {
         eng::Entity* e = world.CreateEntity(std::move(name));
@@ -178,7 +185,7 @@ private:
     }
 
 protected:
-    TempDir dataDir{"game-data"};
+    ScratchFolder dataDir{"game-data"};
     eng::NullAudio* nullAudio = new eng::NullAudio;
     eng::Audio audio{std::unique_ptr<eng::AudioBackend>(nullAudio)};
     eng::AssetCatalog assets;  ///< names content may use; holds the game's sound keys

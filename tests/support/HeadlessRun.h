@@ -12,42 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
+#include "tests/support/ScratchFolder.h"
 
 namespace test {
-
-/// A folder named after the running test and this process (two checkouts may
-/// run the suite at once), emptied when made and removed when it goes.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("brawl-") + info->test_suite_name() + "-" + info->name() + "-" +
-                           std::to_string(::getpid());
-        for (char& c : name)
-            if (c == '/') c = '-';  // parameterised names
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    /// Writes `text` to the file `name` in the folder; its path.
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name, std::ios::binary) << text;
-        return *this / name;
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 /// The whole text of a file; empty when it cannot be read.
 inline std::string ReadText(const std::string& file) {

@@ -5,16 +5,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <tuple>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/SoundError.h"
 #include "engine/content/AssetCatalog.h"
+#include "tests/support/ScratchFolder.h"
 
 using eng::MusicTrack;
 using eng::SoundError;
@@ -44,17 +43,6 @@ std::string TrackWith(const std::string& patterns, const std::string& sequence) 
                          "bass": { "note": "A2", "layers": [ { "wave": "saw" } ] } },
         "patterns": )" + patterns + R"(, "sequence": )" + sequence + " }");
 }
-
-struct TempFolder {
-    std::filesystem::path path;
-    explicit TempFolder(const char* name) {
-        path = std::filesystem::temp_directory_path() / (std::string("brawl-") + name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    void Write(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
-};
 
 }  // namespace
 
@@ -245,27 +233,27 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(SoundLoader, ASoundDescribedTwiceNamesBothFiles) {
-    TempFolder folder("sounds-twice");
+    test::ScratchFolder folder("sounds-twice");
     folder.Write("a.json", Sound("hit", R"({ "layers": [ { "wave": "noise", "length": 0.1 } ] })"));
     folder.Write("b.json", Sound("hit", R"({ "layers": [ { "wave": "noise", "length": 0.2 } ] })"));
     folder.Write("notes.txt", "not a description: ignored");
     try {
-        SoundLoader::ReadFolder(eng::ContentFiles(folder.path), "");
+        SoundLoader::ReadFolder(eng::ContentFiles(folder.Path()), "");
         FAIL() << "accepted a name described twice";
     } catch (const SoundError& e) {
-        EXPECT_EQ(e.File(), (folder.path / "b.json").generic_string());
-        EXPECT_NE(std::string(e.what()).find((folder.path / "a.json").generic_string()), std::string::npos) << e.what();
+        EXPECT_EQ(e.File(), (folder.Path() / "b.json").generic_string());
+        EXPECT_NE(std::string(e.what()).find((folder.Path() / "a.json").generic_string()), std::string::npos) << e.what();
     }
 }
 
 TEST(SoundLoader, LoadFolderRendersIntoTheLibraryAndRegistersEveryName) {
-    TempFolder folder("sounds-load");
+    test::ScratchFolder folder("sounds-load");
     folder.Write("keys.json", R"({ "clips": ["hit", "tune"] })");
     folder.Write("hit.json", Sound("hit", R"({ "layers": [ { "wave": "noise", "length": 0.1 } ] })"));
     folder.Write("tune.json", TrackWith(R"({ "a": { "kick": "x.x." } })", R"(["a"])"));
     eng::AudioLibrary library;
     eng::AssetCatalog catalog;
-    const SoundLoader::Stats stats = SoundLoader::LoadFolder(eng::ContentFiles(folder.path), "", library, &catalog);
+    const SoundLoader::Stats stats = SoundLoader::LoadFolder(eng::ContentFiles(folder.Path()), "", library, &catalog);
     EXPECT_EQ(stats.sounds, 1);
     EXPECT_EQ(stats.tracks, 1);
     EXPECT_EQ(library.Names(), (std::vector<std::string>{"hit", "tune"}));

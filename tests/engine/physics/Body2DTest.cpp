@@ -220,6 +220,19 @@ TEST_F(Body2DTest, ReleasingConstraintsFreesMovementAndRotation) {
     EXPECT_EQ(body->GetConstraints(), Constraints::None);
 }
 
+// While every body is frozen the step is skipped: a force pushed meanwhile
+// must still last one step only, not wait for the body to be let go.
+TEST_F(Body2DTest, AForceOnAFrozenBodyIsGoneWhenItIsReleased) {
+    body->SetConstraints(Constraints::FreezeAll);
+    Steps(1);
+    body->AddForce({0, 500});
+    Steps(3);
+    EXPECT_EQ(Pos(), Vec3{});
+    body->SetConstraints(Constraints::None);
+    Steps(1);
+    EXPECT_NEAR(body->Velocity().y, -9.81f * kFixedDelta, 1e-5f);  // gravity alone
+}
+
 TEST_F(Body2DTest, VelocityReadsBackAndMovesTheBody) {
     body->SetGravityScale(0);
     body->SetVelocity({2, -1});

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorLibrary.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/physics/Body2D.h"
+#include "engine/tween/Tweens.h"
 #include "tests/engine/scene/TestBehaviours.h"
 
 using eng::Behaviour;
@@ -47,9 +52,16 @@ TEST(HookMask, ListsOnlyOverriddenHooks) {
     EXPECT_EQ(eng::HookMaskOf<Probe>(), eng::kHookUpdate | eng::kHookFixedUpdate | eng::kHookLateUpdate);
 }
 
-TEST_F(WorldTest, FrameRunsPhasesInOrder) {
-    // A routine and a timed destruction show steps 5 and 9 next to the hooks.
-    struct Stepper : Probe {
+// Every step of a frame leaves its mark, so that running any two steps the
+// other way round changes the log: the scene load, Start, FixedUpdate (and
+// whether the physics step has moved the falling body yet), Update, a routine,
+// a clip event, a tween callback, LateUpdate and a destruction.
+TEST_F(WorldTest, FrameRunsEveryStepInOrder) {
+    struct Victim : Behaviour {
+        void OnDestroy() override { Log().push_back("destroyed"); }
+    };
+    struct Stepper : Behaviour {
+        std::string Moved() const { return transform().Position().y < 0 ? " moved" : ""; }
         eng::Routine Loop() {
             for (;;) {
                 co_await eng::NextFrame();
@@ -57,17 +69,39 @@ TEST_F(WorldTest, FrameRunsPhasesInOrder) {
             }
         }
         void Start() override {
-            Probe::Start();
+            Log().push_back("Start");
             StartRoutine(Loop());
         }
+        void FixedUpdate() override { Log().push_back("fixed" + Moved()); }
+        void Update() override {
+            Log().push_back("update" + Moved());
+            eng::tween::NewSequence(entity()).AppendCallback([] { Log().push_back("tween"); });
+            world().Destroy(world().CreateEntity("victim", &entity()));
+            world().Find("victim")->Add<Victim>();
+        }
+        void LateUpdate() override { Log().push_back("late"); }
+        void Clip() { Log().push_back("clip"); }
+        void Messages(eng::MessageTable& t) override { t.On("Clip", &Stepper::Clip); }
     };
-    auto* s = world.CreateEntity("s")->Add<Stepper>();
-    s->tag = "s";
-    Log().clear();
-    world.Frame(kFrame);  // 1/60: no fixed step yet, Start runs
+    // A clip one frame long with an event half-way: it fires once every frame.
+    eng::AnimatorLibrary clips;
+    clips.LoadText(R"({ "states": [ { "name": "tick", "length": 0.0166666667, "loop": true,
+                        "events": [ { "t": 0.0083333, "op": "Clip" } ] } ] })",
+                   "Ticking.json", "Ticking");
+    world.Animators().SetLibrary(&clips);
+    world.SetSceneLoader([](World& w, const std::string&) {
+        Log().push_back("load");
+        Entity* e = w.CreateEntity("stepper");
+        e->Add<Stepper>();
+        e->Add<eng::Body2D>();  // falls from y = 0 from the first physics step on
+        e->Add<eng::Animator>()->SetController("Ticking");
+    });
+    world.LoadScene("Steps");
+    world.Frame(kFrame);  // 1/60: the load and Start, no fixed step yet
     world.Frame(kFrame);  // 2/60: one fixed step
-    std::vector<std::string> want = {"s.Start", "s.Update", "s.LateUpdate", "s.FixedUpdate", "s.Update",
-                                     "routine", "s.LateUpdate"};
+    const std::vector<std::string> want = {
+        "load",  "Start", "update",       "clip",  "tween",   "late", "destroyed",            // frame 1
+        "fixed", "update moved", "routine", "clip", "tween",   "late", "destroyed"};         // frame 2
     EXPECT_EQ(Log(), want);
 }
 

@@ -112,32 +112,6 @@ protected:
     /// Free: the draw picks a tactic at the next fixed step.
     static bool Free(const Boss* b) { return !b->IsAttack && !b->isstop && !Brain(b).Ability(); }
 
-    /// Live entities named exactly `name`.
-    int CountNamed(std::string_view name) const {
-        int n = 0;
-        world.ForEachEntity([&](const eng::Entity& e) {
-            if (e.Name() == name) ++n;
-        });
-        return n;
-    }
-    eng::Entity* FindNamed(std::string_view name) const {
-        eng::Entity* found = nullptr;
-        world.ForEachEntity([&](eng::Entity& e) {
-            if (!found && e.Name() == name) found = &e;
-        });
-        return found;
-    }
-    bool InAllEnemy(const Base* b) const {
-        for (const auto& r : DataBase::AllEnemy())
-            if (r == &b->entity()) return true;
-        return false;
-    }
-
-    /// Runs frames until `n` more fixed steps have run.
-    void FixedSteps(int n) {
-        const uint64_t until = world.Time().fixedStepCount + static_cast<uint64_t>(n);
-        while (world.Time().fixedStepCount < until) Frames(1);
-    }
     double Now() const { return world.Time().time; }
 };
 

@@ -74,9 +74,6 @@ protected:
         for (footboy* b : boys) Fighter(b).BrainBegin = false;
     }
     double Now() const { return world.Time().time; }
-    void FixedSteps(int n) {
-        for (int i = 0; i < n; ++i) OneFixedStep();
-    }
 };
 
 }  // namespace test

@@ -84,41 +84,6 @@ protected:
     static eng::Vec3 Pos(const eng::Behaviour* b) { return b->transform().Position(); }
     static eng::Animator& Anim(const eng::Behaviour* b) { return *b->entity().Get<eng::Animator>(); }
     static std::string State(const eng::Behaviour* b) { return std::string(Anim(b).CurrentState()); }
-
-    /// Live entities named exactly `name`.
-    int CountNamed(std::string_view name) const {
-        int n = 0;
-        world.ForEachEntity([&](const eng::Entity& e) {
-            if (e.Name() == name) ++n;
-        });
-        return n;
-    }
-    eng::Entity* FindNamed(std::string_view name) const {
-        eng::Entity* found = nullptr;
-        world.ForEachEntity([&](eng::Entity& e) {
-            if (!found && e.Name() == name) found = &e;
-        });
-        return found;
-    }
-    std::vector<eng::Entity*> AllNamed(std::string_view name) const {
-        std::vector<eng::Entity*> out;
-        world.ForEachEntity([&](eng::Entity& e) {
-            if (e.Name() == name) out.push_back(&e);
-        });
-        return out;
-    }
-
-    static bool InAllEnemy(const eng::Entity* e) {
-        for (const auto& r : DataBase::AllEnemy())
-            if (r == e) return true;
-        return false;
-    }
-
-    /// Runs frames until exactly one more fixed step has run.
-    void OneFixedStep() {
-        const uint64_t before = world.Time().fixedStepCount;
-        while (world.Time().fixedStepCount == before) Frames(1);
-    }
 };
 
 }  // namespace test

@@ -81,12 +81,6 @@ protected:
         DataBase::GameBegin = true;
         return p;
     }
-
-    /// Runs frames until `n` more fixed steps have run.
-    void FixedSteps(int n) {
-        const uint64_t until = world.Time().fixedStepCount + static_cast<uint64_t>(n);
-        while (world.Time().fixedStepCount < until) Frames(1);
-    }
     double Now() const { return world.Time().time; }
 };
 

@@ -70,34 +70,6 @@ protected:
     static eng::Animator& Anim(EnemyBase* e) { return *e->entity().Get<eng::Animator>(); }
     static std::string State(EnemyBase* e) { return std::string(Anim(e).CurrentState()); }
     static eng::Vec3 Pos(const Base* b) { return b->transform().Position(); }
-
-    /// Live entities named exactly `name`.
-    int CountNamed(std::string_view name) const {
-        int n = 0;
-        world.ForEachEntity([&](const eng::Entity& e) {
-            if (e.Name() == name) ++n;
-        });
-        return n;
-    }
-    eng::Entity* FindNamed(std::string_view name) const {
-        eng::Entity* found = nullptr;
-        world.ForEachEntity([&](eng::Entity& e) {
-            if (!found && e.Name() == name) found = &e;
-        });
-        return found;
-    }
-
-    bool InAllEnemy(const Base* b) const {
-        for (const auto& r : DataBase::AllEnemy())
-            if (r == &b->entity()) return true;
-        return false;
-    }
-
-    /// Runs frames until exactly one more fixed step has run.
-    void OneFixedStep() {
-        const uint64_t before = world.Time().fixedStepCount;
-        while (world.Time().fixedStepCount == before) Frames(1);
-    }
 };
 
 }  // namespace test
