@@ -97,8 +97,10 @@ public:
 private:
     void ApplyMaster();
 
-    std::unique_ptr<AudioBackend> backend_;
+    // The clips outlive the backend: its mixing thread reads their samples
+    // until the backend is gone.
     AudioLibrary clips_;
+    std::unique_ptr<AudioBackend> backend_;
     float master_ = 1;
     MixSettings mix_;
     std::array<float, kSoundBusCount> busVolume_{1, 1, 1, 1};

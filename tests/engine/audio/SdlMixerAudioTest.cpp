@@ -1,6 +1,7 @@
 #include "engine/audio/SdlMixerAudio.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -118,9 +119,10 @@ TEST_F(SdlMixerAudioTest, LoopsAreNeverCutForANewSound) {
 }
 
 TEST_F(SdlMixerAudioTest, PlaysClipsOfOtherFormatsAndClipsWithoutSamples) {
-    SdlMixerAudio audio(config);
+    // The clips outlive the device, whose thread reads them while they play.
     const AudioClip stereo = AudioClip::FromPcm("stereo", std::vector<int16_t>(44100 * 2 * 2, 50), 44100, 2);
     const AudioClip named{"placeholder", 3.0f};  // a length and no samples
+    SdlMixerAudio audio(config);
     const VoiceId a = audio.Play(stereo, 1, false);
     const VoiceId b = audio.Play(named, 1, false);
     EXPECT_TRUE(audio.IsPlaying(a));
@@ -170,7 +172,8 @@ TEST(SdlMixerAudio, OpensOnTheDummyAndDiskDrivers) {
     for (const char* name : {"dummy", "disk"}) {
         SCOPED_TRACE(name);
         AudioDriver driver(name);
-        const std::string file = ::testing::TempDir() + "brawl-disk-audio.raw";
+        const AudioClip clip = AudioClip::FromPcm("x", std::vector<int16_t>(22050, 1000));  // outlives the device
+        const std::string file = ::testing::TempDir() + "brawl-disk-audio-" + std::to_string(::getpid()) + ".raw";
         ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);  // the disk driver writes here, not in the working folder
         std::ostringstream log;
         auto backend = SdlMixerAudio::OpenOrNull(log);
@@ -178,7 +181,7 @@ TEST(SdlMixerAudio, OpensOnTheDummyAndDiskDrivers) {
         auto* mixer = dynamic_cast<SdlMixerAudio*>(backend.get());
         ASSERT_NE(mixer, nullptr);
         EXPECT_STREQ(mixer->Driver(), name);
-        EXPECT_TRUE(mixer->IsPlaying(mixer->Play(AudioClip::FromPcm("x", std::vector<int16_t>(22050, 1000)), 1, false)));
+        EXPECT_TRUE(mixer->IsPlaying(mixer->Play(clip, 1, false)));
         backend.reset();
         ::unsetenv("SDL_DISKAUDIOFILE");
         std::remove(file.c_str());
