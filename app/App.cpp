@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/AudioOut.h"
+#include "app/OutputChecks.h"
 #include "app/Report.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/SdlMixerAudio.h"
@@ -44,6 +45,22 @@ fs::path DataFolder(const Options& o) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "brawlstreet";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/brawlstreet";
     return fs::current_path() / ".brawlstreet";
+}
+
+// The setting store in `folder`; memory only, said once, when the folder cannot be made.
+eng::SettingStore OpenSettings(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec && !fs::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) {
+        std::cerr << "setting store: cannot use the folder '" << folder.string() << "' (" << ec.message()
+                  << "); settings will not be kept\n";
+        return eng::SettingStore();
+    }
+    eng::SettingStore store(folder / "settings.json");
+    store.Load();
+    StoredUpgrades::ResetOutOfRange(store);
+    return store;
 }
 
 Options::Ads AdsMode(const Options& o) { return o.ads.value_or(o.headless ? Options::Ads::Instant : Options::Ads::Simulate); }
@@ -117,11 +134,7 @@ void App::Init() {
     world_->Bridge().SetHost(MakeAdHost(options_));
     if (auto* sim = dynamic_cast<eng::AdSimulator*>(world_->Bridge().GetHost())) adOverlay_.emplace(*sim);
 
-    const fs::path data = DataFolder(options_);
-    std::error_code ec;
-    fs::create_directories(data, ec);  // an unwritable folder only means settings are not kept
-    world_->Settings() = eng::SettingStore(data / "settings.json");
-    world_->Settings().Load();
+    world_->Settings() = OpenSettings(DataFolder(options_));
     if (script_ && !script_->GetHeader().settings.empty()) {
         // A replay's stored values are its own: they never reach the player's store.
         world_->Settings() = eng::SettingStore();
@@ -138,12 +151,14 @@ void App::Init() {
     }
     if (options_.warp) warp_.emplace(*options_.warp);
 
+    // A script of no frames ends the run at once; only a window may run on for ever.
     if (options_.frames)
         frameLimit_ = *options_.frames;
     else if (script_)
         frameLimit_ = script_->TotalFrames();
     else if (options_.headless)
         frameLimit_ = kDefaultHeadlessFrames;
+    CheckOutputs(options_, frameLimit_);
 
     content_ = std::make_unique<GameContent>(eng::ContentFiles(eng::ContentFiles::FindRoot(options_.contentDir)), audio_);
     content_->Loader().Install(*world_);
@@ -183,7 +198,7 @@ void App::Record(const std::vector<std::string>& deviceEvents) {
 }
 
 bool App::Step(double dt) {
-    if (frameLimit_ > 0 && framesRun_ >= frameLimit_) return false;
+    if (frameLimit_ && framesRun_ >= *frameLimit_) return false;
     if (world_->QuitRequested()) return false;  // the start page's Quit button
     world_->Inputs().BeginFrame();
     // The window's device events of this frame go the way a script's do.
@@ -193,7 +208,9 @@ bool App::Step(double dt) {
     // Behind an advert on show the overlay takes the keys (AdOverlay).
     if (!world_->Bridge().HostCoversGame()) navigator_.Update(world_->Inputs(), *ui_, static_cast<float>(dt));
     if (world_->Inputs().GetKeyDown(eng::Key::M)) audio_.ToggleMute();
-    FeedScriptEvents();
+    // Buttons listen from their Start, which the first frame runs: its clicks wait until after it.
+    const bool firstFrame = framesRun_ == 0;
+    if (!firstFrame) FeedScriptEvents();
     for (auto& m : world_->Bridge().TakeMessages()) world_->SendMessage(m.entity, m.operation);
     // Behind a full-screen advert the game stands still, as a phone pauses
     // the app; nothing in it can ask for another advert meanwhile. So does
@@ -202,6 +219,7 @@ bool App::Step(double dt) {
         world_->Frame(dt);
         if (warp_ && warp_->Apply()) warp_.reset();
     }
+    if (firstFrame) FeedScriptEvents();
     world_->Bridge().Update(static_cast<float>(dt));
     audio_.Update(static_cast<float>(dt));
     ++framesRun_;
@@ -229,8 +247,11 @@ void App::FeedScriptEvents() {
     const eng::InputFrame& f = world_->Inputs().Frame();
     PauseForDevices(f.deviceEvents);
     for (const std::string& call : f.hostCalls) {
+        // Delivered at once rather than queued, so a call nothing answers is named at its line.
         const auto dot = call.rfind('.');
-        world_->Bridge().SendMessage(call.substr(0, dot), call.substr(dot + 1));
+        if (!world_->SendMessage(call.substr(0, dot), call.substr(dot + 1)))
+            throw ClickError("host=" + call + ": no active entity '" + call.substr(0, dot) + "' answers '" +
+                             call.substr(dot + 1) + "'");
     }
     for (eng::SystemEvent e : f.system) AppEvents::Push(e);
     if (options_.headless) events_.PumpQueued();  // a window pumps its own queue
@@ -267,7 +288,7 @@ void App::Shutdown() {
 void App::SaveSettings() {
     if (!world_) return;
     audio_.SaveMasterVolume(world_->Settings());
-    world_->Settings().Save();
+    world_->Settings().Flush();
 }
 
 void App::WriteReport() const {

@@ -85,5 +85,5 @@ private:
     std::vector<std::string> hostAnswers_;   ///< HostAnswer's since the last frame, for the recording
     AppEvents events_{*this};
     int framesRun_ = 0;
-    int frameLimit_ = 0;  ///< 0: none
+    std::optional<int> frameLimit_;  ///< none: the window runs until it is closed
 };

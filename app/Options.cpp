@@ -16,13 +16,20 @@ T ParseNumber(const std::string& flag, const std::string& text, T min) {
     return value;
 }
 
-// A finite decimal number, such as a world x.
-float ParseFloat(const std::string& flag, const std::string& text) {
+// A decimal number in -limit..limit, such as a world x.
+float ParseFloat(const std::string& flag, const std::string& text, float limit) {
     float value = 0;
-    if (!eng::ParseFloat(text, value) || !std::isfinite(value))
-        throw UsageError(flag + ": expected a number, got '" + text + "'");
+    if (!eng::ParseFloat(text, value) || !(std::fabs(value) <= limit)) {
+        char bound[16];
+        const std::string b(bound, std::to_chars(bound, bound + sizeof bound, limit).ptr);
+        throw UsageError(flag + ": expected a number from -" + b + " to " + b + ", got '" + text + "'");
+    }
     return value;
 }
+
+// The street runs from 0 to the boss at about 530; far beyond it floats lose
+// the precision the fight needs.
+constexpr float kWarpLimit = 1000;
 
 Options::Ads ParseAds(const std::string& flag, const std::string& text) {
     if (text == "off") return Options::Ads::Off;
@@ -55,7 +62,7 @@ const char* UsageText() {
            "                 instant (rewarded ones watched at once; the headless default)\n"
            "  --audio-out FILE  write what the mixer plays into a WAV file, rendered by the game's\n"
            "                 frames (the same file on every run of one script); nothing goes to the device\n"
-           "  --warp X       once the player exists, put it at x X on its depth band (debug, tests)\n"
+           "  --warp X       once the player exists, put it at x X (-1000..1000) on its depth band (debug, tests)\n"
            "  --autoplay     the bot plays, seeded by --seed; an --input script's keys and clicks add to it\n"
            "  --autoplay human  the bot plays as a person: a quarter-second reaction, loose spacing\n"
            "  --screenshot FILE  save a PNG of the frame given by the --at-frame that follows (the\n"
@@ -100,7 +107,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--record") o.recordFile = text();
         else if (a == "--content") o.contentDir = text();
         else if (a == "--ads") o.ads = ParseAds(a, value());
-        else if (a == "--warp") o.warp = ParseFloat(a, value());
+        else if (a == "--warp") o.warp = ParseFloat(a, value(), kWarpLimit);
         else if (a == "--autoplay") {
             o.autoplay = true;
             // The one profile word is optional, so the flag alone keeps its meaning.

@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool default-jdk-headless
   desktop-file-utils appstream dpkg-dev
+  clang libclang-rt-14-dev time
 )
 
 missing=()

@@ -31,7 +31,7 @@ public:
         Json root;
         try {
             root = Json::parse(text.begin(), text.end());
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // parse errors, and numbers too large for a double
             Fail("malformed JSON: " + std::string(e.what()));
         }
         if (!root.is_object()) Fail("a controller is a JSON object");

@@ -42,6 +42,7 @@ World::~World() {
 //   7. tweens and sequences advance; their callbacks run
 //   8. LateUpdate
 //   9. destruction of entities whose time has come
+//  10. the setting store writes once if the frame asked it to save
 // Rendering and UI input happen outside, after the frame.
 // ---------------------------------------------------------------------------
 void World::Frame(double dt) {
@@ -74,6 +75,7 @@ void World::Frame(double dt) {
     tweens_->Advance(scaled);                            // 7
     RunHook(lateUpdate_, [](Behaviour& b) { b.LateUpdate(); });  // 8
     DestroyDue();                                                // 9
+    settings_.EndFrame();                                        // 10
 }
 
 void World::SetTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale); }
@@ -366,6 +368,7 @@ void World::LoadPendingScene() {
     if (!hasPendingScene_) return;
     hasPendingScene_ = false;
     std::string name = std::move(pendingScene_);
+    settings_.Flush();  // what the old scene stored is on the disk before it goes
     UnloadScene();
     sceneName_ = name;
     if (!sceneLoader_) throw std::runtime_error("no scene loader for scene '" + name + "'");

@@ -4,7 +4,9 @@
 #include <climits>
 #include <cmath>
 #include <fcntl.h>
-#include <fstream>
+#include <charconv>
+#include <cstring>
+#include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <iterator>
@@ -97,17 +99,52 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// Makes the rename itself durable. Best effort: the data is already safe.
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
+// The whole file, or false with errno set.
+bool ReadAll(const fs::path& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    char buffer[4096];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
     ::close(fd);
+    return true;
+}
+
+bool Sync(const fs::path& path, int flags) {
+    const int fd = ::open(path.empty() ? "." : path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::string Shortest(float f) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, f).ptr);
+}
+
+std::string Describe(const std::variant<int, float>& value) {
+    if (const int* i = std::get_if<int>(&value)) return std::to_string(*i) + " (an int)";
+    return Shortest(std::get<float>(value)) + " (a float)";
 }
 
 }  // namespace
 
-SettingStore::SettingStore(fs::path file) : file_(std::move(file)) {}
+SettingStore::SettingStore(fs::path file) : file_(std::move(file)), log_(&std::cerr) {}
 
 int SettingStore::GetInt(const std::string& key, int fallback) const {
     const auto it = values_.find(key);
@@ -128,43 +165,150 @@ float SettingStore::GetFloat(const std::string& key, float fallback) const {
     return std::get<float>(it->second);
 }
 
-void SettingStore::SetInt(const std::string& key, int value) { values_[key] = value; }
-void SettingStore::SetFloat(const std::string& key, float value) { values_[key] = value; }
+void SettingStore::SetInt(const std::string& key, int value) {
+    values_[key] = value;
+    Changed();
+}
+void SettingStore::SetFloat(const std::string& key, float value) {
+    values_[key] = value;
+    Changed();
+}
 bool SettingStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
-void SettingStore::DeleteKey(const std::string& key) { values_.erase(key); }
-void SettingStore::DeleteAll() { values_.clear(); }
+void SettingStore::DeleteKey(const std::string& key) {
+    if (values_.erase(key)) Changed();
+}
+void SettingStore::DeleteAll() {
+    if (!values_.empty()) Changed();
+    values_.clear();
+}
 
 bool SettingStore::Load() {
     values_.clear();
     keptAside_.clear();
+    changed_ = asked_ = readOnly_ = failing_ = false;
     if (file_.empty()) return true;
 
+    RemoveLeftovers();
     std::error_code ec;
-    if (!fs::exists(file_, ec)) return !ec;  // first run: defaults
-
-    std::ifstream in(file_, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.is_open() || in.bad()) return false;  // unreadable, not known to be damaged: leave it
-
+    const fs::file_status status = fs::status(file_, ec);
+    if (status.type() == fs::file_type::not_found) return true;  // first run: defaults
+    if (ec) {
+        // The folder itself is in the way (not a folder, no permission): nothing can be kept.
+        readOnly_ = true;
+        Say("cannot read " + Quoted(file_) + " (" + ec.message() + "); started from defaults, and settings will not be saved");
+        return false;
+    }
+    if (status.type() != fs::file_type::regular) {
+        KeepAside("is not a file");
+        return false;
+    }
+    std::string text;
+    if (!ReadAll(file_, text)) {
+        KeepAside(std::string("cannot be read (") + std::strerror(errno) + ")");
+        return false;
+    }
     const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!doc.is_discarded() && ParseDocument(doc, values_)) return true;
-
     values_.clear();
-    // Keep the damaged file for inspection; the next Save would otherwise
-    // overwrite it. Never reuse a name an earlier damaged file took.
-    for (int n = 1;; ++n) {
-        fs::path aside = file_;
-        aside += ".damaged-" + std::to_string(n);
-        if (fs::exists(aside, ec)) continue;
-        fs::rename(file_, aside, ec);
-        if (!ec) keptAside_ = aside;
-        break;
-    }
+    KeepAside(doc.is_discarded() ? "is damaged (not JSON)" : "is damaged (not the shape of a setting store)");
     return false;
 }
 
-bool SettingStore::Save() const {
-    if (file_.empty()) return true;
+void SettingStore::KeepAside(const std::string& why) {
+    // Keep it for inspection; a save would otherwise overwrite it. Never reuse
+    // a name an earlier damaged file took.
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        fs::path aside = file_;
+        aside += ".damaged-" + std::to_string(n);
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        fs::rename(file_, aside, ec);
+        if (!ec) {
+            keptAside_ = aside;
+            Say(Quoted(file_) + " " + why + "; kept it as " + Quoted(aside) + " and started from defaults");
+        } else {
+            readOnly_ = true;
+            Say(Quoted(file_) + " " + why + " and cannot be moved aside (" + ec.message() +
+                "); started from defaults, and settings will not be saved");
+        }
+        return;
+    }
+}
+
+void SettingStore::RemoveLeftovers() const {
+    // Saves killed between creating and renaming their temporary file.
+    const std::string prefix = file_.filename().string() + ".tmp-";
+    constexpr std::size_t kSuffix = 6;  // mkstemp's XXXXXX
+    std::error_code ec;
+    for (fs::directory_iterator it(file_.parent_path().empty() ? "." : file_.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + kSuffix && name.compare(0, prefix.size(), prefix) == 0 &&
+            it->is_regular_file(ec)) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
+bool SettingStore::ResetOutside(const std::string& key, IntRange range) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    const int* i = std::get_if<int>(&it->second);
+    if (i && *i >= range.min && *i <= range.max) return false;
+    Say(Quoted(file_) + ": \"" + key + "\" was " + Describe(it->second) + ", not a whole number in " +
+        std::to_string(range.min) + ".." + std::to_string(range.max) + "; reset to its default");
+    values_.erase(it);
+    Changed();
+    Save();
+    return true;
+}
+
+bool SettingStore::ResetOutside(const std::string& key, FloatRange range) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    const float f = std::holds_alternative<int>(it->second) ? static_cast<float>(std::get<int>(it->second))
+                                                            : std::get<float>(it->second);
+    if (std::isfinite(f) && f >= range.min && f <= range.max) return false;
+    Say(Quoted(file_) + ": \"" + key + "\" was " + Describe(it->second) + ", outside " + Shortest(range.min) + ".." +
+        Shortest(range.max) + "; reset to its default");
+    values_.erase(it);
+    Changed();
+    Save();
+    return true;
+}
+
+void SettingStore::Save() { asked_ = true; }
+
+bool SettingStore::EndFrame() {
+    if (!asked_) return true;
+    asked_ = false;
+    return !changed_ || Write();
+}
+
+bool SettingStore::Flush() {
+    asked_ = false;
+    if (changed_ && !Write()) return false;
+    if (!unsynced_) return true;
+    // The data of the renamed file, then the folder entry that names it.
+    ++syncs_;
+    bool ok = Sync(file_, O_RDONLY);
+    ++syncs_;
+    ok = Sync(file_.parent_path(), O_RDONLY | O_DIRECTORY) && ok;
+    if (!ok) {
+        Say("cannot flush " + Quoted(file_) + " to the disk (" + std::strerror(errno) + ")");
+        return false;
+    }
+    unsynced_ = false;
+    return true;
+}
+
+bool SettingStore::Write() {
+    if (file_.empty()) {
+        changed_ = false;
+        return true;
+    }
+    if (readOnly_) return false;  // said at Load
 
     std::string text;
     try {
@@ -178,22 +322,44 @@ bool SettingStore::Save() const {
         }
         text = json{{"version", kFormatVersion}, {"values", values}}.dump(2) + "\n";
     } catch (const json::exception&) {
-        return false;  // a key that is not valid UTF-8
+        errno = EILSEQ;  // a key that is not valid UTF-8
+        text.clear();
     }
 
-    // Write beside the target so the rename stays on one file system and is atomic.
+    // Write beside the target so the rename stays on one file system and is
+    // atomic. No fsync here: a killed process cannot undo a rename; Flush
+    // waits for the disk.
+    bool ok = !text.empty();
     std::string temp = file_.string() + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), file_.c_str()) == 0;
+    const int fd = ok ? ::mkstemp(temp.data()) : -1;
+    ok = fd >= 0;
+    if (ok) {
+        ok = WriteAll(fd, text);
+        int error = errno;
+        ok = ::close(fd) == 0 && ok;
+        if (ok) {
+            ok = ::rename(temp.c_str(), file_.c_str()) == 0;
+            error = errno;
+        }
+        if (!ok) ::unlink(temp.c_str());
+        errno = error;
+    }
     if (!ok) {
-        ::unlink(temp.c_str());
+        if (!failing_)
+            Say("cannot save " + Quoted(file_) + " (" + std::strerror(errno) +
+                "); the game goes on and tries again at the next save");
+        failing_ = true;
         return false;
     }
-    SyncFolder(file_.parent_path());
+    ++writes_;
+    changed_ = false;
+    unsynced_ = true;
+    failing_ = false;
     return true;
+}
+
+void SettingStore::Say(const std::string& what) const {
+    if (log_) *log_ << "setting store: " << what << std::endl;
 }
 
 }  // namespace eng

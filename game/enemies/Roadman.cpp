@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "game/player/Player.h"
 #include "game/presentation/AudioCenter.h"
+#include "game/presentation/HitFeel.h"
 #include "game/world/DataBase.h"
 #include "game/world/DataCenter.h"
 
@@ -51,6 +52,7 @@ eng::Routine Roadman::释放() {
 
 void Roadman::GetAttack(float damage, eng::Entity* attacker) {
     Base::GetAttack(damage, attacker);
+    HitFeel::Landed(*this, attacker, damage);
     // Not back at another road man: the two would trade hits for ever.
     if (attacker && attacker != &entity() && !attacker->Get<Roadman>()) {
         if (Base* other = attacker->Get<Base>()) other->GetAttack(kHitBack, &entity());

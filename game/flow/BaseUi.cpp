@@ -130,7 +130,8 @@ std::optional<PauseReason> BaseUi::PausedFor() const {
 }
 
 void BaseUi::HoldForPanel(bool open) {
-    if (!open && PausedFor()) return;
+    // Closed over the pause menu or the escape panel, the game stays stopped.
+    if (!open && (PausedFor() || Shows(kEscapePanel))) return;
     Freeze(open);
 }
 

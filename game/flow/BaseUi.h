@@ -58,7 +58,7 @@ public:
     std::optional<PauseReason> PausedFor() const;
     /// Stops or restarts time for a panel drawn over the play (the upgrade
     /// panel), through the same rule: a finished stage stays frozen, and a
-    /// panel closed over the pause menu leaves the game paused.
+    /// panel closed over the pause menu or the escape panel leaves the game paused.
     void HoldForPanel(bool open);
     /// Advert ResumeAD; hides the pause menu; unfreezes.
     void Resume();

@@ -16,7 +16,7 @@ constexpr const char* kCaption = "Caption";
 constexpr const char* kUnnamed = "ENEMY";
 }  // namespace
 
-void EnemyBar::Track(const Base& fighter) { target_ = eng::Ref<eng::Entity>(const_cast<eng::Entity*>(&fighter.entity())); }
+void EnemyBar::Track(Base& fighter) { target_ = &fighter.entity(); }
 
 std::string EnemyBar::ShownName(const std::string& entityName) const {
     for (const std::string& entry : names) {

@@ -24,7 +24,7 @@ public:
     std::vector<std::string> names;
 
     /// Makes `fighter` the bar's target.
-    static void Track(const Base& fighter);
+    static void Track(Base& fighter);
     /// The name shown for an entity name.
     std::string ShownName(const std::string& entityName) const;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,10 +64,14 @@ TEST_F(Runner, FixedFramesReportFramesAndGameTime) {
 }
 
 TEST_F(Runner, ScriptLengthEndsTheRunWithoutFrames) {
-    Write("in.txt", "# walk, then stand\n30 h=1 shift\n\n10\n");
-    RunResult r = Exec("--input " + Path("in.txt") + " --report " + Path("r.json"));
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Report()["frames"], 40);
+    // A script of no frames ends the run at once rather than never.
+    for (const auto& [script, frames] :
+         {std::pair{"# walk, then stand\n30 h=1 shift\n\n10\n", 40}, {"", 0}, {"# only a comment\n\n   \n", 0}}) {
+        Write("in.txt", script);
+        RunResult r = Exec("--input " + Path("in.txt") + " --report " + Path("r.json"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Report()["frames"], frames) << script;
+    }
 }
 
 TEST_F(Runner, BadUsageExitsTwoWithAMessage) {
@@ -95,12 +100,14 @@ TEST_F(Runner, MalformedScriptLineIsNamed) {
     EXPECT_NE(r.err.find("bad.txt:2"), std::string::npos) << r.err;
 }
 
-TEST_F(Runner, ClickOnAMissingButtonNamesLineAndFrame) {
-    Write("click.txt", "10\n1 click=NoSuchButton\n");
-    RunResult r = Exec("--input " + Path("click.txt"));
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("click.txt:2, frame 11"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("NoSuchButton"), std::string::npos) << r.err;
+TEST_F(Runner, ClickOrHostCallNothingAnswersNamesLineAndFrame) {
+    for (const char* line : {"1 click=NoSuchButton", "1 host=NoSuchEntity.Op"}) {
+        Write("line.txt", std::string("10\n") + line + "\n");
+        RunResult r = Exec("--input " + Path("line.txt"));
+        EXPECT_EQ(r.status, 2) << line;
+        EXPECT_NE(r.err.find("line.txt:2, frame 11"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("NoSuch"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(Runner, ShippedTestScenesRun) {
@@ -126,11 +133,76 @@ TEST_F(Runner, SceneSetUpErrorsStopBeforeTheFirstFrame) {
 }
 
 TEST_F(Runner, QuitButtonEndsTheRun) {
-    Write("quit.txt", "5\n1 click=QuitButton\n100\n");
-    RunResult r = Exec("--input " + Path("quit.txt") + " --report " + Path("r.json"));
+    // The first frame's click too: buttons listen from their Start, which that frame runs.
+    for (const auto& [script, frames] : {std::pair{"5\n1 click=QuitButton\n100\n", 6}, {"1 click=QuitButton\n100\n", 1}}) {
+        Write("quit.txt", script);
+        RunResult r = Exec("--input " + Path("quit.txt") + " --report " + Path("r.json"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Report()["frames"], frames) << script;
+        EXPECT_EQ(Report()["scene"], "StartPage");
+    }
+}
+
+TEST_F(Runner, OutputsThatCannotBeWrittenStopBeforeTheFirstFrame) {
+    fs::create_directories(dir / "folder");
+    struct Case {
+        std::string args;
+        const char* says;
+    } cases[] = {
+        {"--frames 5 --report " + Path("missing/r.json"), "--report"},
+        {"--frames 5 --report " + Path("folder"), "--report"},
+        {"--frames 5 --screenshot " + Path("missing/s.png"), "--screenshot"},
+        {"--frames 5 --screenshot " + Path("s%d.png") + " --at-frame 6", "--at-frame 6"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = Exec(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST_F(Runner, SettingTroubleIsSaidOnceAndTheGameGoesOn) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    struct Case {
+        const char* name;
+        std::string settings;  // empty: settings.json is a folder
+        const char* says;
+    } cases[] = {
+        {"damaged", "{not json", "damaged"},
+        {"folder", "", "not a file"},
+        {"NaN power", R"({"version":1,"values":{"PlayerPower":{"float":"nan"}}})", "PlayerPower"},
+        {"negative health", R"({"version":1,"values":{"MaxHealth":{"int":-5}}})", "MaxHealth"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        if (c.settings.empty())
+            fs::create_directories(data / "settings.json");
+        else
+            std::ofstream(data / "settings.json") << c.settings;
+        RunResult r = Exec("--scene Stage1 --frames 300 --report " + Path("r.json"));
+        ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find((data / "settings.json").string()), std::string::npos) << c.name << ": " << r.err;
+        const auto store = Report()["store"];
+        EXPECT_EQ(store["MaxHealth"], 200) << c.name;
+        EXPECT_EQ(store["PlayerPower"], 1) << c.name;
+    }
+}
+
+TEST_F(Runner, DataThatIsAFileIsSaidOnceAndTheGameGoesOn) {
+    Write("plain", "keep");
+    RunResult r = Exec("--frames 5 --data " + Path("plain"));  // the later --data wins
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Report()["frames"], 6);
-    EXPECT_EQ(Report()["scene"], "StartPage");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(Path("plain")), std::string::npos) << r.err;
+    std::ifstream kept(dir / "plain");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "keep");
 }
 
 TEST(Options, ParsesEveryFlag) {

@@ -10,14 +10,14 @@ TEST(WarpAutoplayFlags, AreOffUnlessGiven) {
     EXPECT_FALSE(o.autoplay);
 }
 
-TEST(WarpAutoplayFlags, ReadAnyFiniteX) {
+TEST(WarpAutoplayFlags, ReadAnXAlongTheStreet) {
     EXPECT_FLOAT_EQ(*ParseOptions({"--warp", "500"}).warp, 500);
     EXPECT_FLOAT_EQ(*ParseOptions({"--warp", "-30.5"}).warp, -30.5f);
     EXPECT_TRUE(ParseOptions({"--autoplay", "--seed", "4"}).autoplay);
 }
 
-TEST(WarpAutoplayFlags, RefuseAnXThatIsNotANumber) {
-    for (const char* bad : {"", "abc", "12x", "nan", "inf", "1e999"})
+TEST(WarpAutoplayFlags, RefuseAnXThatIsNotOnTheStreet) {
+    for (const char* bad : {"", "abc", "12x", "nan", "inf", "1e999", "1e30", "-1001", "1000.5"})
         EXPECT_THROW(ParseOptions({"--warp", bad}), UsageError) << bad;
     EXPECT_THROW(ParseOptions({"--warp"}), UsageError);
 }

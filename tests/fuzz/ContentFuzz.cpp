@@ -8,7 +8,7 @@
 #include "tests/fuzz/FuzzHarness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string_view bytes = fuzz::Bytes(data, size);
     fuzz::LoadAsScene(bytes);
     fuzz::LoadAsTemplates(bytes);
     return 0;

@@ -53,7 +53,7 @@ TEST_F(AudioVolumeTest, MasterVolumeSurvivesARestartThroughTheSettingStore) {
         audio.SetMasterVolume(0.35f);
         audio.ToggleMute();  // mute is for this run only
         audio.SaveMasterVolume(store);
-        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(store.Flush());
     }
     SettingStore store(File());
     ASSERT_TRUE(store.Load());

@@ -3,6 +3,7 @@
 // the pause, resume, continue, restart and leave operations and their adverts.
 
 #include "engine/input/InputFrame.h"
+#include "game/presentation/RunStats.h"
 #include "game/world/DataCenter.h"
 #include "tests/game/flow/FlowWorld.h"
 
@@ -69,6 +70,17 @@ TEST_F(BaseUiTest, PlayerDeathShowsGameOverOneSecondOfGameTimeLater) {
     EXPECT_FALSE(Shown("ControlPanel"));
     EXPECT_EQ(Ui().ShownScreen(), "gameover");
     EXPECT_FALSE(Shown("3"));
+}
+
+TEST_F(BaseUiTest, GameOverShowsTheRunsFiguresUnderTheClockAndOpensWithASound) {
+    ASSERT_NE(RunStats::Instance.Get(), nullptr) << "the interface keeps the run's figures";
+    RunStats::PlayerDamaged(40);
+    const int opened = Plays("ui_open");
+    DataBase::Playerdie = true;
+    Seconds(1.1);
+    ASSERT_TRUE(Shown("2"));
+    EXPECT_EQ(Label("2/4"), "Kills 0   Best combo 0   Damage taken 40");
+    EXPECT_EQ(Plays("ui_open"), opened + 1);
 }
 
 TEST_F(BaseUiTest, TheOneSecondWaitStandsStillWhileFrozen) {
@@ -144,8 +156,15 @@ TEST_F(BaseUiTest, APanelHoldsTimeButClosingItOverThePauseMenuLeavesTheGamePause
     Ui().PauseFor(PauseReason::FocusLost);
     Ui().HoldForPanel(false);
     EXPECT_EQ(Scale(), 0);
-    // A finished stage stays frozen whatever a panel does.
     Click("ResumeButton");
+    // The same over the escape panel.
+    Ui().HoldForPanel(true);
+    FrameWithEscape();
+    Ui().HoldForPanel(false);
+    EXPECT_EQ(Scale(), 0);
+    Click("ContinueButton");
+    ASSERT_EQ(Scale(), 1);
+    // A finished stage stays frozen whatever a panel does.
     DataBase::Playerdie = true;
     Seconds(1.1);
     ASSERT_EQ(Scale(), 0);

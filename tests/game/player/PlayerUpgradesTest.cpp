@@ -61,15 +61,18 @@ TEST_F(PlayerUpgrades, BoughtRangeSurvivesARestart) {
     EXPECT_FLOAT_EQ(world->Settings().GetFloat("NormAttackRange"), 10.5f);
 }
 
-TEST_F(PlayerUpgrades, WritersSaveTheStoreAtOnce) {
+TEST_F(PlayerUpgrades, WritersSaveTheStoreOnceAtTheEndOfTheFrame) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brawl-player-upgrades";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     world->Settings() = eng::SettingStore(dir / "settings.json");
     Player* p = ReadyPlayer();
+    const int writesBefore = world->Settings().Writes();
     p->SetMaxHealth(220);
     p->Power(1.1f);
     p->SetAttackRange(7.5f);
+    Frames(1);
+    EXPECT_EQ(world->Settings().Writes() - writesBefore, 1) << "the frame's three saves are one write";
     eng::SettingStore reopened(dir / "settings.json");
     ASSERT_TRUE(reopened.Load());
     EXPECT_EQ(reopened.GetInt("MaxHealth"), 220);

@@ -109,6 +109,19 @@ TEST_F(HitFeelTest, HeavyBlowsShakeTheLensNotTheCameraAndLightOnesDoNot) {
     EXPECT_EQ(Lens().transform().LocalPosition(), (eng::Vec3{0, 0, 0})) << "back at rest";
 }
 
+TEST_F(HitFeelTest, ExplosionsAndTheSlamShakeHarderThanAnyPunch) {
+    auto* lens = Lens().Get<shake>();
+    for (const char* fx : {"爆炸", "砸击"}) {
+        SCOPED_TRACE(fx);
+        Seconds(1);
+        ASSERT_FALSE(lens->Running());
+        world.Instantiate(Template(fx));
+        Frames(1);  // it starts
+        EXPECT_TRUE(lens->Running());
+        EXPECT_GT(lens->shakeRate.x, HitFeel::kShakePerWeight * 2);
+    }
+}
+
 TEST_F(HitFeelTest, CombosCountThePlayersChainedBlowsUntilAPauseOrAHitTaken) {
     RunStats& stats = *RunStats::Instance.Get();
     for (int i = 0; i < 3; ++i) {

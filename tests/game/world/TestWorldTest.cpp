@@ -42,7 +42,7 @@ TEST_F(TestWorldTest, ListsEverySoundKeyAndTheSealMark) {
     AudioCenter* sound = DataBase::AudioCenter();
     ASSERT_NE(sound, nullptr);
     EXPECT_TRUE(sound->isinit);
-    EXPECT_EQ(sound->AudioClips.size(), 20u);
+    EXPECT_EQ(sound->AudioClips.size(), 20u);  // the 13 keys of the fighters and the 7 of the attack clips
     for (const auto& [key, clip] : sound->AudioClips) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(audio.Clips().Has(key));  // every key is in content/sounds
