@@ -53,6 +53,7 @@ bool GamepadInput::Handle(const PlatformEvent& pe) {
         heldBack_.set();  // the pressed button binds; it neither plays nor works the menu
         return true;
     }
+    if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button < tapped_.size()) tapped_.set(e.cbutton.button);
     return false;
 }
 
@@ -60,7 +61,10 @@ void GamepadInput::Poll(InputFrame& into) {
     InputFrame all;
     for (const Pad& p : pads_) {
         SDL_GameController* c = Ctl(p.controller);
-        auto button = [&](int b) { return SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b)) != 0; };
+        auto button = [&](int b) {
+            const bool tapped = b >= 0 && static_cast<std::size_t>(b) < tapped_.size() && tapped_.test(static_cast<std::size_t>(b));
+            return tapped || SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b)) != 0;
+        };
         auto axis = [&](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(c, a) / 32767.0f; };
         std::array<bool, kActionCount> actions{};
         for (const Bindings::ActionInfo& i : Bindings::Actions())
@@ -77,6 +81,7 @@ void GamepadInput::Poll(InputFrame& into) {
         if (button(SDL_CONTROLLER_BUTTON_B)) pad.Hold(Key::Back);
         all.Merge(pad);
     }
+    tapped_.reset();
     heldBack_ &= all.held;  // a key let go is given back
     all.held &= ~heldBack_;
     if (bindings_->Capturing(Device::Pad)) all.held.reset();  // the pad waits for its binding

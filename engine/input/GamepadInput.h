@@ -49,6 +49,9 @@ private:
     Bindings* bindings_;
     std::vector<Pad> pads_;
     std::bitset<kKeyCount> heldBack_;  ///< the buttons a capture took, until let go
+    /// Buttons pressed since the last poll: a tap let go within one frame
+    /// still reaches the game, as on the keyboard.
+    std::bitset<32> tapped_;
     Change lastChange_ = Change::None;
 };
 

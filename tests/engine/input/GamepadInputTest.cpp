@@ -165,6 +165,17 @@ TEST_F(GamepadInputTest, ACaptureTakesTheNextButtonAndKeepsItOutUntilLetGo) {
     EXPECT_TRUE(again.Held(eng::Key::L)) << "a fresh press grabs";
 }
 
+TEST_F(GamepadInputTest, ATapLetGoWithinOneFrameCountsForThatFrameOnly) {
+    Plug();
+    Release();
+    SDL_Event press{};
+    press.type = SDL_CONTROLLERBUTTONDOWN;
+    press.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    pad_.Handle(eng::AsPlatformEvent(press));  // pressed and let go before the poll
+    EXPECT_TRUE(Poll().Held(eng::Key::J));
+    EXPECT_FALSE(Poll().Held(eng::Key::J));
+}
+
 TEST_F(GamepadInputTest, UnpluggedPadGivesNothing) {
     Plug();
     Plug();  // SDL reports a pad present at start-up as an arrival too
