@@ -10,6 +10,7 @@
 #include "engine/render/PictureLayer.h"
 #include "engine/render/SceneryTiles.h"
 #include "engine/render/SdlTarget.h"
+#include "engine/render/SoftwareCopy.h"
 
 namespace eng {
 
@@ -74,6 +75,7 @@ bool KeptFrame::ShowIfKept(const DrawCommands& cmds, bool camera) {
         if (auto it = t_.texts.find(SdlTarget::TextKey(t)); it != t_.texts.end()) it->second.lastUsed = frame;
     SDL_Renderer* r = t_.renderer;
     SDL_RenderSetClipRect(r, nullptr);
+    if (SoftwareCopy(t_, backdrop_, {0, 0, backdropW_, backdropH_}, 0, 0, {1, 1, 1, 1}, false)) return true;
     SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(r, backdrop_, nullptr, nullptr);
     return true;
@@ -158,6 +160,7 @@ void KeptFrame::AtStep(size_t step) {
     if (steps_ > 0 && step == steps_ && !shown_ && still_ && !pictures_.StaleScenery()) Keep(false);
     if (shown_ && step == 0) {
         const SDL_Rect area{t_.viewPixels.x, t_.viewPixels.y, t_.viewPixels.w, t_.viewPixels.h};
+        if (SoftwareCopy(t_, backdrop_, area, area.x, area.y, {1, 1, 1, 1}, false)) return;
         SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(t_.renderer, backdrop_, &area, &area);
     }

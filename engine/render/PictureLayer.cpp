@@ -8,6 +8,7 @@
 
 #include "engine/render/ArtPainter.h"
 #include "engine/render/SdlTarget.h"
+#include "engine/render/SoftwareCopy.h"
 #include "engine/render/TriangleRaster.h"
 
 namespace eng {
@@ -259,9 +260,9 @@ TextureCache::Item PictureLayer::Make(const DrawCommands& cmds, const PixelRect&
             kept = same;
         }
     }
-    if (kept && t_.software && kept->format->format == SDL_PIXELFORMAT_ARGB8888) {
-        // See-through pictures stay readable: tinted or faded, they are copied by BlendCopy.
-        item.texture = SDL_CreateTexture(t_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kept->w, kept->h);
+    if (kept && t_.software) {
+        // Software pictures stay readable: SoftwareCopy copies them.
+        item.texture = SDL_CreateTexture(t_.renderer, kept->format->format, SDL_TEXTUREACCESS_STREAMING, kept->w, kept->h);
         void* to = nullptr;
         int pitch = 0;
         if (item.texture && SDL_LockTexture(item.texture, nullptr, &to, &pitch) == 0) {
@@ -339,8 +340,8 @@ void PictureLayer::Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio,
         if (x1 <= x0 || y1 <= y0) return;
         if (x1 < t_.view.x || x0 > t_.view.Right() || y1 < t_.view.y || y0 > t_.view.Bottom()) return;
         const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-        const bool tinted = alpha != 255 || ColorByte(tint.r) != 255 || ColorByte(tint.g) != 255 || ColorByte(tint.b) != 255;
-        if (tinted && dst.w == item.w && dst.h == item.h && !(item.opaque && alpha == 255) && BlendCopy(item, dst.x, dst.y, tint))
+        const bool blend = !(item.opaque && alpha == 255);
+        if (dst.w == item.w && dst.h == item.h && SoftwareCopy(t_, t, {0, 0, item.w, item.h}, dst.x, dst.y, tint, blend))
             return;
         SDL_RenderCopy(t_.renderer, t, nullptr, &dst);
         return;
@@ -349,61 +350,6 @@ void PictureLayer::Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio,
                         static_cast<float>(item.w) * ratio.x, static_cast<float>(item.h) * ratio.y};
     const SDL_FPoint centre{-static_cast<float>(item.x) * ratio.x, -static_cast<float>(item.y) * ratio.y};
     SDL_RenderCopyExF(t_.renderer, t, nullptr, &dst, rotation, &centre, SDL_FLIP_NONE);
-}
-
-bool PictureLayer::BlendCopy(const TextureCache::Item& item, int x, int y, Color tint) {
-    if (!t_.software || !ownCopies_) return false;
-    SDL_Surface* out = t_.surface ? t_.surface : SDL_GetWindowSurface(t_.window);
-    if (!out || out->format->BytesPerPixel != 4) return false;
-    const Uint32 outFormat = out->format->format;
-    if (outFormat != SDL_PIXELFORMAT_ARGB8888 && outFormat != SDL_PIXELFORMAT_RGB888) return false;
-    Uint32 format = 0;
-    int access = 0;
-    if (SDL_QueryTexture(item.texture, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
-        access != SDL_TEXTUREACCESS_STREAMING)
-        return false;
-    // Where it lands: the output, cut to the renderer's clip.
-    SDL_Rect area{0, 0, out->w, out->h};
-    if (SDL_RenderIsClipEnabled(t_.renderer)) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(t_.renderer, &clip);
-        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
-    }
-    const SDL_Rect dst{x, y, item.w, item.h};
-    SDL_Rect cut;
-    if (!SDL_IntersectRect(&area, &dst, &cut)) return true;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(item.texture, nullptr, &pixels, &pitch) != 0) return false;
-    SDL_RenderFlush(t_.renderer);  // what is queued goes first
-    if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
-    const Uint32 mr = ColorByte(tint.r), mg = ColorByte(tint.g), mb = ColorByte(tint.b), ma = ColorByte(tint.a);
-    const bool keepAlpha = outFormat == SDL_PIXELFORMAT_ARGB8888;
-    for (int row = 0; row < cut.h; ++row) {
-        const auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) +
-                                                         static_cast<ptrdiff_t>(cut.y - y + row) * pitch) + (cut.x - x);
-        auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<ptrdiff_t>(cut.y + row) * out->pitch) + cut.x;
-        for (int i = 0; i < cut.w; ++i) {
-            // SDL's own blend of a tinted, faded copy, step for step (its divisions by 255 included).
-            const Uint32 sp = s[i];
-            Uint32 sa = (sp >> 24) * ma / 255;
-            if (sa == 0) {
-                // Nothing added: SDL still writes the pixel back, its alpha mixed the same way.
-                if (!keepAlpha) d[i] &= 0x00FFFFFFu;
-                continue;
-            }
-            Uint32 sr = ((sp >> 16) & 255) * mr / 255, sg = ((sp >> 8) & 255) * mg / 255, sb = (sp & 255) * mb / 255;
-            if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
-            const Uint32 dp = d[i], k = 255 - sa;
-            const Uint32 dr = sr + k * ((dp >> 16) & 255) / 255, dg = sg + k * ((dp >> 8) & 255) / 255, db = sb + k * (dp & 255) / 255;
-            const Uint32 da = keepAlpha ? sa + k * (dp >> 24) / 255 : 0;
-            d[i] = (da << 24) | (dr << 16) | (dg << 8) | db;
-        }
-    }
-    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
-    SDL_UnlockTexture(item.texture);
-    ++ownCopies;
-    return true;
 }
 
 TextureCache::Item* PictureLayer::Picture(const ArtDraw& a, const Placement& p, bool drawn, bool* tooBig,

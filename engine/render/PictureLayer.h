@@ -83,8 +83,6 @@ public:
     uint32_t Mark() const { return mark_; }
     float Unit() const { return cacheUnit_; }
 
-    /// Blend tinted and faded copies ourselves (the default), or leave every copy to SDL.
-    void SetOwnCopies(bool on) { ownCopies_ = on; }
     /// Most bytes kept between frames; 0 follows the output size.
     void SetBudget(size_t bytes) { budget_ = bytes; }
     size_t Budget() const;
@@ -92,7 +90,7 @@ public:
     void Clear();
 
     /// Counts for the renderer's statistics.
-    uint64_t made = 0, ahead = 0, reused = 0, rebuilds = 0, standIns = 0, ownCopies = 0;
+    uint64_t made = 0, ahead = 0, reused = 0, rebuilds = 0, standIns = 0;
 
 private:
     // A scale pictures were made at: pixels per world unit, and the mark its keys carry.
@@ -112,10 +110,6 @@ private:
     bool Shows(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, float rotation) const;
     /// Make for the software renderer's large pictures: drawn in the texture's own pixels.
     TextureCache::Item MakeInPlace(const DrawCommands& cmds, const PixelRect& area);
-    /// A straight copy of a see-through picture, tinted or faded, with its top-left
-    /// corner at (`x`, `y`) pixels, blended into the software frame as SDL blends it
-    /// (several times faster than SDL's own per-pixel path); false when it cannot.
-    bool BlendCopy(const TextureCache::Item& item, int x, int y, Color tint);
     /// Gives back the pictures of scales `drop` picks by their mark.
     void DropScales(bool (*drop)(uint32_t mark, uint32_t than), uint32_t than);
 
@@ -123,7 +117,6 @@ private:
     TextureCache cache_;
     DrawCommands scratch_;  // what a picture is drawn from
     std::string seenKey_;   // reused between draws
-    bool ownCopies_ = true;
     size_t budget_ = 0;
     float cacheUnit_ = 0;   // pixels per world unit the pictures are made at
     uint32_t mark_ = 0;     // and the mark their keys carry

@@ -63,6 +63,8 @@ public:
     /// Memory is short (SDL_APP_LOWMEMORY): kept pictures are let go; they are
     /// made again as they are needed.
     virtual void ReleaseCaches() {}
+    /// What the renderer kept between frames and made, for --stats; empty when it keeps nothing.
+    virtual std::string CacheSummary() const { return {}; }
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 
 #include "engine/render/ArtPainter.h"
 #include "engine/render/SdlTarget.h"
+#include "engine/render/SoftwareCopy.h"
 
 namespace eng {
 
@@ -42,10 +43,11 @@ bool SceneryTiles::Draw(const ArtDraw& a, size_t k) {
     SDL_Renderer* r = t_.renderer;
     for (const TileCopy& c : plan_[k]) {
         SDL_Texture* t = c.item->texture;
+        const SDL_Rect src{c.src.x, c.src.y, c.src.w, c.src.h}, dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+        if (src.w == dst.w && src.h == dst.h && SoftwareCopy(t_, t, src, dst.x, dst.y, a.tint, c.blend)) continue;
         SDL_SetTextureColorMod(t, ColorByte(a.tint.r), ColorByte(a.tint.g), ColorByte(a.tint.b));
         SDL_SetTextureAlphaMod(t, ColorByte(a.tint.a));
         SDL_SetTextureBlendMode(t, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        const SDL_Rect src{c.src.x, c.src.y, c.src.w, c.src.h}, dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
         SDL_RenderCopy(r, t, &src, &dst);
     }
     return true;

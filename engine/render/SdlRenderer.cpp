@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -167,7 +168,7 @@ void SdlRenderer::SetLayers(Layers on) {
 }
 
 void SdlRenderer::SetOwnCopies(bool on) {
-    pictures_->SetOwnCopies(on);
+    target_->ownCopies = on;
     kept_->Clear();  // the next frame is drawn, not copied
 }
 
@@ -185,11 +186,25 @@ SdlRenderer::CacheStats SdlRenderer::Cache() const {
     s.rebuilds = p.rebuilds;
     s.stillFrames = kept_->stillFrames;
     s.frozenFrames = kept_->frozenFrames;
-    s.ownCopies = p.ownCopies;
+    s.ownCopies = target_->ownCopied;
     s.standIns = p.standIns;
     s.earlierScales = p.EarlierScales();
     s.unit = p.Unit();
     return s;
+}
+
+std::string SdlRenderer::CacheSummary() const {
+    const CacheStats c = Cache();
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "pictures: %llu made (%llu ahead, %llu standing in), %llu reused, %zu kept in %.1f of %.1f MB; "
+                  "%llu frames on the kept backdrop, %llu copied whole; %llu copies made by us",
+                  static_cast<unsigned long long>(c.made), static_cast<unsigned long long>(c.ahead),
+                  static_cast<unsigned long long>(c.standIns), static_cast<unsigned long long>(c.reused), c.pictures,
+                  static_cast<double>(c.bytes) / 1048576.0, static_cast<double>(c.budget) / 1048576.0,
+                  static_cast<unsigned long long>(c.stillFrames), static_cast<unsigned long long>(c.frozenFrames),
+                  static_cast<unsigned long long>(c.ownCopies));
+    return buf;
 }
 
 bool SdlRenderer::Resize(int width, int height, std::string& error) {

@@ -44,7 +44,7 @@ public:
         uint64_t rebuilds = 0;  ///< times every picture was thrown away for a new pixels-per-unit
         uint64_t stillFrames = 0;  ///< frames whose scenery came whole from the backdrop
         uint64_t frozenFrames = 0;  ///< frames copied whole from the last one kept, nothing in them changed
-        uint64_t ownCopies = 0;     ///< tinted or faded copies blended by the renderer itself
+        uint64_t ownCopies = 0;     ///< straight copies made by the renderer itself, not SDL
         uint64_t standIns = 0;  ///< pictures (or layers of tiles) drawn from an earlier scale, their own not made yet
         size_t earlierScales = 0;  ///< earlier scales whose pictures are kept to stand in
         float unit = 0;       ///< pixels per world unit the stage's pictures are made at
@@ -80,6 +80,7 @@ public:
     std::string Name() const override;
     void DeviceReset() override;
     void ReleaseCaches() override;
+    std::string CacheSummary() const override;
 
     /// Clears to `background` and draws prepared commands (tools: the art sheet).
     void DrawPrepared(const DrawCommands& cmds, Color background);
@@ -89,7 +90,7 @@ public:
     Layers LayersOn() const { return layers_; }
     /// Every layer on (the default), or none: each frame tessellated afresh.
     void SetCaching(bool on) { SetLayers(on ? Layers{} : Layers{false, false, false}); }
-    /// Blend tinted and faded copies ourselves (the default), or leave every copy to SDL (to check ours against).
+    /// Make straight copies into the software frame ourselves (the default), or leave every copy to SDL (to check ours against).
     void SetOwnCopies(bool on);
     /// Most bytes of pictures kept between frames; 0 (the default) follows the
     /// output size: four screens' worth, at least 16 MB.

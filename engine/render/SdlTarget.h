@@ -35,6 +35,8 @@ struct SdlTarget {
     ArtBaker baker{fonts};
     uint64_t frame = 0;     ///< frames drawn so far, this one included
     UiRect view;            ///< the stage's part of the output, pixels
+    bool ownCopies = true;  ///< straight copies into a software frame made by SoftwareCopy, not SDL
+    uint64_t ownCopied = 0;  ///< copies it made
     PixelRect viewPixels;   ///< and in whole pixels
 
     /// Textures of texts, by what decides their pixels; those not drawn for a while go.

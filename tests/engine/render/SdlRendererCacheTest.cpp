@@ -154,8 +154,8 @@ TEST_P(CachedChange, ShowsTheChangeNotTheKeptPicture) {
 INSTANTIATE_TEST_SUITE_P(SdlRendererCache, CachedChange, ::testing::ValuesIn(kChanges),
                          [](const ::testing::TestParamInfo<ChangeCase>& i) { return std::string(i.param.name); });
 
-// Tinted and faded copies are blended by the renderer itself: the frame must
-// come out as SDL's own copy makes it, to the bit, whatever lies beneath.
+// Straight copies into the software frame are made by the renderer itself: the
+// frame must come out as SDL's own copy makes it, to the bit, whatever lies beneath.
 struct TintCase {
     const char* name;
     eng::Color tint;
@@ -167,6 +167,8 @@ void PrintTo(const TintCase& c, std::ostream* os) { *os << c.name; }
 class TintedCopy : public SdlRendererCache, public ::testing::WithParamInterface<TintCase> {};
 
 const TintCase kTints[] = {
+    {"Plain", {1, 1, 1, 1}, {0, 0, 0}},
+    {"PlainCutAtTheTopLeft", {1, 1, 1, 1}, {-8.2f, 4.4f, 0}},
     {"Faded", {1, 1, 1, 0.5f}, {0, 0, 0}},
     {"Tinted", {0.9f, 0.3f, 0.6f, 1}, {1, 1, 0}},
     {"TintedAndFaded", {0.2f, 0.7f, 1, 0.35f}, {-2, -1, 0}},
@@ -194,6 +196,31 @@ TEST_P(TintedCopy, BlendsAsSdlDoes) {
 
 INSTANTIATE_TEST_SUITE_P(SdlRendererCache, TintedCopy, ::testing::ValuesIn(kTints),
                          [](const ::testing::TestParamInfo<TintCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SdlRendererCache, TilesAndKeptBackdropCopyAsSdlDoes) {
+    // Opaque and see-through tiles with a waving figure over them, the scenery
+    // moving, then at rest (its backdrop kept), drawn side by side by a renderer
+    // that leaves every copy to SDL.
+    std::string error;
+    const auto sdl = eng::SdlRenderer::Offscreen(kWidth, kHeight, art, error);
+    ASSERT_TRUE(sdl) << error;
+    sdl->SetOwnCopies(false);
+    Put("Sky", {0, 0, 10});
+    Put("Street", {0, 0, 5});
+    Put("Awning", {0, 0, 4});
+    Man({1, -2, 0});
+    for (int frame = 0; frame < 8; ++frame) {
+        if (frame < 3) camera->transform().SetPosition({0.5f * static_cast<float>(frame), 0, -10});
+        Step(3);
+        const Frame sdls = DrawWith(*sdl);
+        const Frame ours = DrawWith(*renderer);
+        const rendertest::Difference d = Compare(ours, sdls);
+        EXPECT_EQ(d.any, 0) << "frame " << frame << ": largest difference " << d.most;
+    }
+    EXPECT_GT(renderer->Cache().ownCopies, 0u) << "SDL made every copy";
+    EXPECT_EQ(sdl->Cache().ownCopies, 0u);
+    EXPECT_GT(renderer->Cache().stillFrames, 0u) << "the backdrop was never kept";
+}
 
 TEST_F(SdlRendererCache, UnchangedPicturesAreCopiedNotMadeAgain) {
     Put("Street", {0, 0, 5});
