@@ -343,9 +343,17 @@ void PictureLayer::Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio,
         const bool blend = !(item.opaque && alpha == 255);
         if (dst.w == item.w && dst.h == item.h && SoftwareCopy(t_, t, {0, 0, item.w, item.h}, dst.x, dst.y, tint, blend))
             return;
+        // Stretched onto exactly those whole pixels.
+        const Affine onto = Affine::Translate({static_cast<float>(dst.x), static_cast<float>(dst.y)}) *
+                            Affine::Scale({static_cast<float>(dst.w) / static_cast<float>(item.w),
+                                           static_cast<float>(dst.h) / static_cast<float>(item.h)});
+        if ((dst.w != item.w || dst.h != item.h) && SoftwareCopyMapped(t_, t, onto, tint)) return;
         SDL_RenderCopy(t_.renderer, t, nullptr, &dst);
         return;
     }
+    const Affine to = Affine::Translate(origin) * Affine::Rotate(rotation) * Affine::Scale(ratio) *
+                      Affine::Translate({static_cast<float>(item.x), static_cast<float>(item.y)});
+    if (SoftwareCopyMapped(t_, t, to, tint)) return;
     const SDL_FRect dst{origin.x + static_cast<float>(item.x) * ratio.x, origin.y + static_cast<float>(item.y) * ratio.y,
                         static_cast<float>(item.w) * ratio.x, static_cast<float>(item.h) * ratio.y};
     const SDL_FPoint centre{-static_cast<float>(item.x) * ratio.x, -static_cast<float>(item.y) * ratio.y};

@@ -1,5 +1,7 @@
 #include "engine/render/SoftwareCopy.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -64,78 +66,160 @@ void BlendRow(const uint32_t* s, uint32_t* d, int n) {
 
 // A tinted or faded see-through pixel as SDL blends it, step for step (its divisions by 255 included).
 // `keepAlpha`: the output has an alpha of its own; without, SDL writes it back as 0.
-void TintedRow(const uint32_t* s, uint32_t* d, int n, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma, bool keepAlpha) {
-    for (int i = 0; i < n; ++i) {
-        const uint32_t sp = s[i];
-        const uint32_t sa = (sp >> 24) * ma / 255;
-        if (sa == 0) {
-            // Nothing added: SDL still writes the pixel back, its alpha mixed the same way.
-            if (!keepAlpha) d[i] &= 0x00FFFFFFu;
-            continue;
-        }
-        uint32_t sr = ((sp >> 16) & 255) * mr / 255, sg = ((sp >> 8) & 255) * mg / 255, sb = (sp & 255) * mb / 255;
+struct Tint {
+    uint32_t r, g, b, a;
+    bool keepAlpha;
+
+    uint32_t Over(uint32_t sp, uint32_t dp) const {
+        const uint32_t sa = (sp >> 24) * a / 255;
+        // Nothing added: SDL still writes the pixel back, its alpha mixed the same way.
+        if (sa == 0) return keepAlpha ? dp : dp & 0x00FFFFFFu;
+        uint32_t sr = ((sp >> 16) & 255) * r / 255, sg = ((sp >> 8) & 255) * g / 255, sb = (sp & 255) * b / 255;
         if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
-        const uint32_t dp = d[i], k = 255 - sa;
+        const uint32_t k = 255 - sa;
         const uint32_t dr = sr + k * ((dp >> 16) & 255) / 255, dg = sg + k * ((dp >> 8) & 255) / 255,
                        db = sb + k * (dp & 255) / 255;
         const uint32_t da = keepAlpha ? sa + k * (dp >> 24) / 255 : 0;
-        d[i] = (da << 24) | (dr << 16) | (dg << 8) | db;
+        return (da << 24) | (dr << 16) | (dg << 8) | db;
     }
-}
+    bool None() const { return (r & g & b & a) == 255; }
+};
+
+// The frame copies go into: its pixels, and the part of it the renderer's clip leaves.
+struct Output {
+    SDL_Surface* surface = nullptr;
+    SDL_Rect area{};
+    bool empty = false;  // the clip leaves nothing
+
+    // False when the frame is not one SoftwareCopy writes into.
+    bool Open(SdlTarget& t) {
+        if (!t.software || !t.ownCopies) return false;
+        surface = t.surface ? t.surface : SDL_GetWindowSurface(t.window);
+        if (!surface || surface->format->BytesPerPixel != 4) return false;
+        area = {0, 0, surface->w, surface->h};
+        if (SDL_RenderIsClipEnabled(t.renderer)) {
+            SDL_Rect clip;
+            SDL_RenderGetClipRect(t.renderer, &clip);
+            empty = !SDL_IntersectRect(&area, &clip, &area);
+        }
+        return true;
+    }
+    Uint32 Format() const { return surface->format->format; }
+    bool Blends() const { return Format() == SDL_PIXELFORMAT_ARGB8888 || Format() == SDL_PIXELFORMAT_RGB888; }
+    uint32_t* Row(int y) const {
+        return reinterpret_cast<uint32_t*>(static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
+    }
+};
+
+// A streaming texture's pixels, locked for reading while the frame is written; what SDL had queued goes first.
+struct Source {
+    SDL_Texture* texture = nullptr;
+    const Uint8* pixels = nullptr;
+    int pitch = 0;
+
+    bool Lock(SdlTarget& t, SDL_Texture* tex, SDL_Surface* out) {
+        void* p = nullptr;
+        if (SDL_LockTexture(tex, nullptr, &p, &pitch) != 0) return false;
+        texture = tex, pixels = static_cast<const Uint8*>(p);
+        SDL_RenderFlush(t.renderer);
+        if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
+        out_ = out;
+        return true;
+    }
+    ~Source() {
+        if (!texture) return;
+        if (SDL_MUSTLOCK(out_)) SDL_UnlockSurface(out_);
+        SDL_UnlockTexture(texture);
+    }
+    const uint32_t* Row(int y) const { return reinterpret_cast<const uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch); }
+
+private:
+    SDL_Surface* out_ = nullptr;
+};
 
 }  // namespace
 
 bool SoftwareCopy(SdlTarget& t, SDL_Texture* texture, const SDL_Rect& src, int x, int y, Color tint, bool blend) {
-    if (!t.software || !t.ownCopies || !texture) return false;
-    SDL_Surface* out = t.surface ? t.surface : SDL_GetWindowSurface(t.window);
-    if (!out || out->format->BytesPerPixel != 4) return false;
-    const Uint32 outFormat = out->format->format;
+    Output out;
+    if (!texture || !out.Open(t)) return false;
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
     if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return false;
-    const uint32_t mr = ColorByte(tint.r), mg = ColorByte(tint.g), mb = ColorByte(tint.b), ma = ColorByte(tint.a);
-    const bool tinted = (mr & mg & mb & ma) != 255;
+    const Tint mod{ColorByte(tint.r), ColorByte(tint.g), ColorByte(tint.b), ColorByte(tint.a),
+                   out.Format() == SDL_PIXELFORMAT_ARGB8888};
     if (blend) {
-        if (format != SDL_PIXELFORMAT_ARGB8888) return false;
-        if (outFormat != SDL_PIXELFORMAT_ARGB8888 && outFormat != SDL_PIXELFORMAT_RGB888) return false;
-    } else if (tinted || format != outFormat) {
+        if (format != SDL_PIXELFORMAT_ARGB8888 || !out.Blends()) return false;
+    } else if (!mod.None() || format != out.Format()) {
         return false;  // SDL modulates or converts
     }
+    if (out.empty) return true;
     // What is read: the source cut to its texture; where it lands: the output cut to the clip.
     SDL_Rect from = src;
     const SDL_Rect whole{0, 0, tw, th};
     if (!SDL_IntersectRect(&from, &whole, &from)) return true;
     x += from.x - src.x, y += from.y - src.y;
-    SDL_Rect area{0, 0, out->w, out->h};
-    if (SDL_RenderIsClipEnabled(t.renderer)) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(t.renderer, &clip);
-        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
-    }
     const SDL_Rect dst{x, y, from.w, from.h};
     SDL_Rect cut;
-    if (!SDL_IntersectRect(&area, &dst, &cut)) return true;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-    SDL_RenderFlush(t.renderer);  // what is queued goes first
-    if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
-    const bool keepAlpha = outFormat == SDL_PIXELFORMAT_ARGB8888;
+    if (!SDL_IntersectRect(&out.area, &dst, &cut)) return true;
+    Source in;
+    if (!in.Lock(t, texture, out.surface)) return false;
     for (int row = 0; row < cut.h; ++row) {
-        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(pixels) +
-                                                          static_cast<ptrdiff_t>(from.y + cut.y - y + row) * pitch) +
-                        (from.x + cut.x - x);
-        auto* d = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(out->pixels) + static_cast<ptrdiff_t>(cut.y + row) * out->pitch) +
-                  cut.x;
-        if (!blend)
+        const uint32_t* s = in.Row(from.y + cut.y - y + row) + (from.x + cut.x - x);
+        uint32_t* d = out.Row(cut.y + row) + cut.x;
+        if (!blend) {
             std::memcpy(d, s, static_cast<size_t>(cut.w) * 4);
-        else if (tinted)
-            TintedRow(s, d, cut.w, mr, mg, mb, ma, keepAlpha);
-        else
+        } else if (!mod.None()) {
+            for (int i = 0; i < cut.w; ++i) d[i] = mod.Over(s[i], d[i]);
+        } else {
             BlendRow(s, d, cut.w);
+        }
     }
-    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
-    SDL_UnlockTexture(texture);
+    ++t.ownCopied;
+    return true;
+}
+
+bool SoftwareCopyMapped(SdlTarget& t, SDL_Texture* texture, const Affine& to, Color tint) {
+    Output out;
+    if (!texture || !out.Open(t) || !out.Blends()) return false;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    const double det = static_cast<double>(to.a) * to.d - static_cast<double>(to.b) * to.c;
+    if (out.empty || std::fabs(det) < 1e-9 || w <= 0 || h <= 0) return true;
+    // The output pixels the picture's corners enclose, cut to the clip.
+    double lx = 1e30, ly = 1e30, hx = -1e30, hy = -1e30;
+    for (Vec2 c : {Vec2{0, 0}, Vec2{static_cast<float>(w), 0}, Vec2{0, static_cast<float>(h)},
+                   Vec2{static_cast<float>(w), static_cast<float>(h)}}) {
+        const Vec2 p = to.Apply(c);
+        lx = std::min(lx, static_cast<double>(p.x)), hx = std::max(hx, static_cast<double>(p.x));
+        ly = std::min(ly, static_cast<double>(p.y)), hy = std::max(hy, static_cast<double>(p.y));
+    }
+    const int x0 = static_cast<int>(std::max<double>(out.area.x, std::floor(lx)));
+    const int x1 = static_cast<int>(std::min<double>(out.area.x + out.area.w, std::ceil(hx)));
+    const int y0 = static_cast<int>(std::max<double>(out.area.y, std::floor(ly)));
+    const int y1 = static_cast<int>(std::min<double>(out.area.y + out.area.h, std::ceil(hy)));
+    if (x1 <= x0 || y1 <= y0) return true;
+    // Each output pixel's centre, mapped back, picks the picture's pixel it falls in.
+    const double ia = to.d / det, ib = -to.b / det, ic = -to.c / det, id = to.a / det;
+    const double itx = -(ia * to.tx + ic * to.ty), ity = -(ib * to.tx + id * to.ty);
+    const Tint mod{ColorByte(tint.r), ColorByte(tint.g), ColorByte(tint.b), ColorByte(tint.a),
+                   out.Format() == SDL_PIXELFORMAT_ARGB8888};
+    const bool plain = mod.None();
+    Source in;
+    if (!in.Lock(t, texture, out.surface)) return false;
+    for (int y = y0; y < y1; ++y) {
+        const double px = x0 + 0.5, py = y + 0.5;
+        const double u0 = ia * px + ic * py + itx, v0 = ib * px + id * py + ity;
+        uint32_t* d = out.Row(y);
+        for (int x = x0; x < x1; ++x) {
+            const double u = u0 + ia * (x - x0), v = v0 + ib * (x - x0);
+            if (u < 0 || v < 0 || u >= w || v >= h) continue;
+            const uint32_t s = in.Row(static_cast<int>(v))[static_cast<int>(u)];
+            d[x] = plain ? BlendPixel(s, d[x]) : mod.Over(s, d[x]);
+        }
+    }
     ++t.ownCopied;
     return true;
 }

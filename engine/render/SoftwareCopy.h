@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "engine/render/Affine.h"
 #include "engine/render/Color.h"
 
 namespace eng {
@@ -19,5 +20,11 @@ struct SdlTarget;
 /// False, with nothing drawn, when it is not ours to copy (not software, own copies
 /// switched off, a format or a tint SDL would treat otherwise): SDL copies it then.
 bool SoftwareCopy(SdlTarget& target, SDL_Texture* texture, const SDL_Rect& src, int x, int y, Color tint, bool blend);
+
+/// Copies the whole see-through streaming texture `texture`, turned or stretched:
+/// `to` takes its pixels' coordinates to the output's. Each output pixel takes the
+/// picture's pixel its centre falls in (as SDL's own turned copy does), blended by
+/// its alpha and by `tint`. False when it is not ours to copy.
+bool SoftwareCopyMapped(SdlTarget& target, SDL_Texture* texture, const Affine& to, Color tint);
 
 }  // namespace eng

@@ -197,6 +197,26 @@ TEST_P(TintedCopy, BlendsAsSdlDoes) {
 INSTANTIATE_TEST_SUITE_P(SdlRendererCache, TintedCopy, ::testing::ValuesIn(kTints),
                          [](const ::testing::TestParamInfo<TintCase>& i) { return std::string(i.param.name); });
 
+TEST_F(SdlRendererCache, SpinningPictureLooksLikeTheTessellatedOne) {
+    // A new angle every frame: the picture is turned as it is copied, by us and by SDL alike.
+    Put("Sky", {0, 0, 10});
+    eng::Sprite* man = Man({0.4f, -1, 0});
+    man->entity().Get<eng::Animator>()->SetSpeed(0);
+    for (bool own : {true, false}) {
+        for (float angle : {17.0f, 41.0f, -63.0f, 128.0f}) {
+            man->entity().transform().SetEulerAngles({0, 0, angle});
+            const Frame fresh = Draw(false);
+            renderer->SetOwnCopies(own);
+            const uint64_t before = renderer->Cache().ownCopies;
+            const Frame turned = Draw(true);
+            EXPECT_EQ(renderer->Cache().ownCopies > before, own) << angle << " degrees";
+            const rendertest::Difference d = Compare(turned, fresh);
+            EXPECT_LT(d.share, 0.002) << (own ? "ours" : "SDL's") << " at " << angle << " degrees: largest difference "
+                                      << d.most;
+        }
+    }
+}
+
 TEST_F(SdlRendererCache, TilesAndKeptBackdropCopyAsSdlDoes) {
     // Opaque and see-through tiles with a waving figure over them, the scenery
     // moving, then at rest (its backdrop kept), drawn side by side by a renderer
