@@ -9,10 +9,11 @@ namespace eng {
 
 void DrawList::Build(World& world) {
     items_.clear();
+    const TypeId sprite = BehaviourTypes::Of<Sprite>();
     world.ForEachEntity([&](Entity& e) {
         if (!e.ActiveInHierarchy()) return;
         for (auto& b : e.Behaviours()) {
-            auto* s = dynamic_cast<Sprite*>(b.get());
+            auto* s = b->As<Sprite>(sprite);
             if (!s || !s->Enabled() || s->image.empty()) continue;
             DrawItem d;
             d.sprite = s;

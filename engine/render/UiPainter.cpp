@@ -101,7 +101,7 @@ void UiPainter::Paint(const UiSystem& ui, const UiViewport& vp, const Selectable
             st.timeline = art.fixedTime >= 0 ? art.fixedTime : 0;
             painter.Draw(*art.entry, st);
         }
-        if (sel && !drewBody && dynamic_cast<const Button*>(sel)) {
+        if (sel && !drewBody && sel->As<Button>()) {
             // A button without an image still needs a body to be seen and hit.
             Color edge = Shade({0.56f, 0.64f, 0.75f, 1}, look.shade), body = Shade({0.17f, 0.2f, 0.27f, 0.95f}, look.shade);
             edge.a *= look.alpha, body.a *= look.alpha;

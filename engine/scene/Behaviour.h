@@ -84,6 +84,16 @@ public:
         }
     }
 
+    /// This behaviour as a T, or nullptr when it is not one.
+    template <class T>
+    T* As() {
+        return As<T>(BehaviourTypes::Of<T>());
+    }
+    template <class T>
+    const T* As() const {
+        return const_cast<Behaviour*>(this)->As<T>();
+    }
+
     /// Starts a timed routine on this behaviour; it runs at once up to its first wait.
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);

@@ -206,7 +206,7 @@ Selectable* UiSystem::Submit() {
 
 bool UiSystem::Back() {
     for (Selectable* s : FocusScope().widgets)
-        if (auto* b = dynamic_cast<Button*>(s); b && b->cancel) return b->Press();
+        if (auto* b = s->As<Button>(); b && b->cancel) return b->Press();
     return false;
 }
 

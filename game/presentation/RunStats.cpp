@@ -37,8 +37,7 @@ void RunStats::PlayerDamaged(float amount) {
 void RunStats::KnockedOut(const Base& fighter) {
     RunStats* s = Instance.Get();
     if (!s) return;
-    if (dynamic_cast<const EnemyBase*>(&fighter) || dynamic_cast<const Boss*>(&fighter) ||
-        dynamic_cast<const Roadman*>(&fighter))
+    if (fighter.As<EnemyBase>() || fighter.As<Boss>() || fighter.As<Roadman>())
         ++s->kills_;
 }
 
