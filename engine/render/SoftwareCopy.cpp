@@ -149,8 +149,8 @@ bool SoftwareCopy(SdlTarget& t, SDL_Texture* texture, const SDL_Rect& src, int x
                    out.Format() == SDL_PIXELFORMAT_ARGB8888};
     if (blend) {
         if (format != SDL_PIXELFORMAT_ARGB8888 || !out.Blends()) return false;
-    } else if (!mod.None() || format != out.Format()) {
-        return false;  // SDL modulates or converts
+    } else if (!mod.None() || (format != out.Format() && !(format == SDL_PIXELFORMAT_ARGB8888 && out.Format() == SDL_PIXELFORMAT_RGB888))) {
+        return false;  // SDL modulates or converts (a window's unused fourth byte is no conversion: it never shows)
     }
     if (out.empty) return true;
     // What is read: the source cut to its texture; where it lands: the output cut to the clip.
