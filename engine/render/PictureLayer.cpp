@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 
-#include "engine/core/WorkerPool.h"
 #include "engine/render/ArtPainter.h"
 #include "engine/render/SdlTarget.h"
 #include "engine/render/SoftwareCopy.h"
@@ -50,10 +48,6 @@ constexpr int64_t kAheadPixels = 32 * 1024;
 constexpr size_t kEarlierScales = 2;
 // Art keys start with this, then the mark of their scale.
 constexpr char kArtKey = 'a';
-// Side of the largest picture made in a surface of its own (and so on a helper thread); larger ones are drawn in place.
-constexpr int kCellsSide = ArtBaker::kCell * ArtBaker::kCellsAcross;
-// Helper threads that draw a frame's missing pictures beside the renderer's.
-constexpr int kHelpers = 3;
 
 PixelRect Cover(const ArtBounds& b) {
     // One pixel of margin: the rasteriser fills pixels whose centres are inside.
@@ -64,15 +58,6 @@ PixelRect Cover(const ArtBounds& b) {
 
 }  // namespace
 
-PictureLayer::PictureLayer(SdlTarget& target)
-    : t_(target), pool_(std::make_unique<WorkerPool>(WorkerPool::ForMachine(kHelpers))) {}
-
-PictureLayer::~PictureLayer() { DropPrepared(); }
-
-void PictureLayer::SetHelpers(int helpers) { pool_ = std::make_unique<WorkerPool>(std::max(0, helpers)); }
-
-int PictureLayer::Helpers() const { return pool_->Helpers(); }
-
 void PictureLayer::BeginFrame() {
     remakeLeft_ = kRemakePerFrame;
     stoodIn_ = staleScenery_ = false;
@@ -81,7 +66,6 @@ void PictureLayer::BeginFrame() {
 }
 
 void PictureLayer::EndFrame(size_t reserved) {
-    DropPrepared();
     cache_.Trim(Budget() > reserved ? Budget() - reserved : 0, t_.frame);
     // Everything on screen is at the current scale again: the earlier ones have done their part.
     if (!earlier_.empty() && !stoodIn_) {
@@ -97,7 +81,6 @@ void PictureLayer::StoodIn(bool scenery) {
 }
 
 void PictureLayer::Clear() {
-    DropPrepared();
     cache_.Clear();
     earlier_.clear();
 }
@@ -246,14 +229,9 @@ TextureCache::Item PictureLayer::Make(const DrawCommands& cmds, const PixelRect&
     item.bytes = TextureCache::BytesOf(0, 0);
     if (cmds.mesh.Empty() && cmds.Texts().empty()) return item;
     // A picture too big to tell its cells is never cut down: drawn straight into its texture, it needs no copy made on the way.
+    constexpr int kCellsSide = ArtBaker::kCell * ArtBaker::kCellsAcross;
     if (t_.software && (area.w > kCellsSide || area.h > kCellsSide)) return MakeInPlace(cmds, area);
-    return Keep(t_.baker.Bake(cmds, area), area);
-}
-
-TextureCache::Item PictureLayer::Keep(ArtBaker::Picture pic, const PixelRect& area) {
-    TextureCache::Item item;
-    item.x = area.x, item.y = area.y;
-    item.bytes = TextureCache::BytesOf(0, 0);
+    ArtBaker::Picture pic = t_.baker.Bake(cmds, area);
     ++made;
     if (!pic.surface) return item;
     // Only the cells with something in them are kept (a tile of roof-tops and sky is mostly clear).
@@ -389,12 +367,15 @@ TextureCache::Item* PictureLayer::Picture(const ArtDraw& a, const Placement& p, 
         ++reused;
         return item;
     }
-    // Drawn already by a helper, or drawn now.
-    Prepared* ready = nullptr;
-    if (auto it = prepared_.find(p.key); it != prepared_.end()) ready = &it->second;
-    if (!ready) Paint(a, p, scratch_);
-    const DrawCommands& cmds = ready ? ready->cmds : scratch_;
-    const ArtBounds b = ready ? ready->bounds : t_.baker.Bounds(scratch_);
+    scratch_.Clear();
+    ArtDrawState st;
+    st.transform = Affine::Rotate(p.turn) * Affine::Scale(p.bake);
+    st.pose = a.pose;
+    st.poseTime = a.poseTime;
+    st.timeline = a.timeline;
+    st.dressings = a.dressings;
+    ArtPainter(scratch_).Draw(*a.entry, st);
+    const ArtBounds b = t_.baker.Bounds(scratch_);
     TextureCache::Item fresh;
     fresh.bytes = TextureCache::BytesOf(0, 0);
     if (!b.Empty()) {
@@ -421,98 +402,12 @@ TextureCache::Item* PictureLayer::Picture(const ArtDraw& a, const Placement& p, 
             *pixelsLeft -= pixels;
         }
         const uint64_t before = made;
-        if (ready && ready->baked) {
-            fresh = Keep(ready->pic, area);
-            ready->pic = {};
-        } else {
-            fresh = Make(cmds, area);
-        }
+        fresh = Make(scratch_, area);
         if (!drawn) ahead += made - before;
     }
     // One made ahead is not on screen yet: it may go before those that are.
     fresh.drawnAt = drawn ? t_.frame : t_.frame - 1;
     return &cache.Put(p.key, fresh);
-}
-
-void PictureLayer::Paint(const ArtDraw& a, const Placement& p, DrawCommands& out) {
-    out.Clear();
-    ArtDrawState st;
-    st.transform = Affine::Rotate(p.turn) * Affine::Scale(p.bake);
-    st.pose = a.pose;
-    st.poseTime = a.poseTime;
-    st.timeline = a.timeline;
-    st.dressings = a.dressings;
-    ArtPainter(out).Draw(*a.entry, st);
-}
-
-void PictureLayer::Prepare(const DrawCommands& cmds, const std::vector<char>& skip) {
-    DropPrepared();
-    // While an earlier scale stands in, pictures are made a few a frame: left to the frame itself.
-    if (!earlier_.empty() || pool_->Helpers() == 0) return;
-    // What this frame and DrawAhead will ask for and the cache lacks: each art's picture, and its next frame's.
-    const auto& arts = cmds.Arts();
-    size_t jobs = 0;
-    auto want = [&](const ArtDraw& a) {
-        Placement p;
-        if (!a.entry || !Place(a, p) || p.tiled || cache_.Has(p.key) || prepared_.count(p.key)) return;
-        if (jobs_.size() <= jobs) jobs_.emplace_back();
-        Job& j = jobs_[jobs++];
-        j.art = a;
-        j.place = std::move(p);
-        prepared_.emplace(j.place.key, Prepared{});
-    };
-    for (size_t k = 0; k < arts.size(); ++k) {
-        if (k < skip.size() && skip[k]) continue;
-        const ArtDraw& a = arts[k];
-        want(a);
-        if (a.entry && (a.nextPoseTime != a.poseTime || a.nextTimeline != a.timeline)) {
-            ArtDraw next = a;
-            next.poseTime = next.nextPoseTime;
-            next.timeline = next.nextTimeline;
-            want(next);
-        }
-    }
-    if (jobs == 0) return;
-    // Drawn into commands and measured on the helpers; surfaces are made here, between the two halves.
-    pool_->Run(jobs, [&](size_t i) {
-        Job& j = jobs_[i];
-        Prepared& out = prepared_.at(j.place.key);
-        Paint(j.art, j.place, out.cmds);
-        // Texts need the fonts, which are the renderer's alone.
-        if (!out.cmds.Texts().empty()) return;
-        out.bounds = t_.baker.Bounds(out.cmds);
-        out.measured = true;
-    });
-    for (size_t i = 0; i < jobs; ++i) {
-        Prepared& out = prepared_.at(jobs_[i].place.key);
-        if (!out.measured || out.bounds.Empty() || out.cmds.mesh.Empty()) continue;
-        const PixelRect area = Cover(out.bounds);
-        if (area.w > kCellsSide || area.h > kCellsSide) continue;  // drawn in place when it is made
-        out.area = area;
-        out.pic.surface = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    }
-    pool_->Run(jobs, [&](size_t i) {
-        Prepared& out = prepared_.at(jobs_[i].place.key);
-        if (!out.pic.surface) return;
-        SDL_Surface* into = out.pic.surface;
-        out.pic = t_.baker.BakeInto(out.cmds, out.area, into);
-        out.pic.surface = into;
-        out.baked = true;
-    });
-    for (auto& [key, out] : prepared_)
-        if (out.baked && out.pic.empty) {
-            SDL_FreeSurface(out.pic.surface);
-            out.pic.surface = nullptr;
-        }
-    // Those that could not be measured are drawn by the renderer when asked for.
-    for (auto it = prepared_.begin(); it != prepared_.end();)
-        it = it->second.measured ? std::next(it) : prepared_.erase(it);
-}
-
-void PictureLayer::DropPrepared() {
-    for (auto& [key, out] : prepared_)
-        if (out.pic.surface) SDL_FreeSurface(out.pic.surface);
-    prepared_.clear();
 }
 
 void PictureLayer::DrawAhead(const DrawCommands& cmds, const std::vector<char>& skip) {

@@ -11,9 +11,7 @@
 // The scenery tiles are pictures too: they are kept here, under keys of their own.
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -24,7 +22,6 @@
 namespace eng {
 
 struct SdlTarget;
-class WorkerPool;
 
 class PictureLayer {
 public:
@@ -46,8 +43,7 @@ public:
     /// Pictures made again per frame after a change of scale, where one of an earlier scale can stand in.
     static constexpr int kRemakePerFrame = 12;
 
-    explicit PictureLayer(SdlTarget& target);
-    ~PictureLayer();
+    explicit PictureLayer(SdlTarget& target) : t_(target) {}
 
     /// Before a frame's drawing.
     void BeginFrame();
@@ -68,13 +64,6 @@ public:
     /// Makes the next frames of sprites' poses and effects before they show, within a
     /// budget of pixels a frame; `skip` marks art drawn otherwise (tiles).
     void DrawAhead(const DrawCommands& cmds, const std::vector<char>& skip);
-    /// Before the frame is drawn: the pictures its art (and DrawAhead after it) will
-    /// make are drawn on helper threads, all at once, to be kept when they are asked
-    /// for. What is made, and when, stays as without (the same pixels, the same keeping).
-    void Prepare(const DrawCommands& cmds, const std::vector<char>& skip);
-    /// Helper threads Prepare draws on (0: none, every picture is drawn as it is asked for).
-    void SetHelpers(int helpers);
-    int Helpers() const;
 
     /// A picture of `cmds` over `area` (output pixels), ready to keep.
     TextureCache::Item Make(const DrawCommands& cmds, const PixelRect& area);
@@ -119,36 +108,13 @@ private:
     bool StandIn(const ArtDraw& a);
     /// Whether a copy of `item` anchored at `origin`, stretched by `ratio`, turned by `rotation` lands in the view.
     bool Shows(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, float rotation) const;
-    /// The art of `a` placed by `p`, as commands a picture is drawn from.
-    static void Paint(const ArtDraw& a, const Placement& p, DrawCommands& out);
-    /// A drawn picture of `area` made ready to keep (its surface is given back).
-    TextureCache::Item Keep(ArtBaker::Picture pic, const PixelRect& area);
-    /// Gives back the pictures Prepare drew that were not asked for.
-    void DropPrepared();
     /// Make for the software renderer's large pictures: drawn in the texture's own pixels.
     TextureCache::Item MakeInPlace(const DrawCommands& cmds, const PixelRect& area);
     /// Gives back the pictures of scales `drop` picks by their mark.
     void DropScales(bool (*drop)(uint32_t mark, uint32_t than), uint32_t than);
 
-    // A picture Prepare drew (or could not), under its key.
-    struct Prepared {
-        DrawCommands cmds;
-        ArtBounds bounds;
-        PixelRect area;
-        ArtBaker::Picture pic;
-        bool measured = false;  // bounds known (no texts in it)
-        bool baked = false;     // pic holds the picture
-    };
-    struct Job {
-        ArtDraw art;
-        Placement place;
-    };
-
     SdlTarget& t_;
     TextureCache cache_;
-    std::unique_ptr<WorkerPool> pool_;
-    std::vector<Job> jobs_;  // reused from frame to frame
-    std::unordered_map<std::string, Prepared> prepared_;
     DrawCommands scratch_;  // what a picture is drawn from
     std::string seenKey_;   // reused between draws
     size_t budget_ = 0;

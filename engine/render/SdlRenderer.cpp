@@ -172,10 +172,6 @@ void SdlRenderer::SetOwnCopies(bool on) {
     kept_->Clear();  // the next frame is drawn, not copied
 }
 
-void SdlRenderer::SetPictureHelpers(int helpers) { pictures_->SetHelpers(helpers); }
-
-int SdlRenderer::PictureHelpers() const { return pictures_->Helpers(); }
-
 void SdlRenderer::SetCacheBudget(size_t bytes) { pictures_->SetBudget(bytes); }
 
 SdlRenderer::CacheStats SdlRenderer::Cache() const {
@@ -277,7 +273,6 @@ void SdlRenderer::Draw(World& world, const FrameInfo& info) {
         tiles_->Place(cmds_, layers_.tiles);
         kept_->PlanScenery(cmds_, *tiles_);
         tiles_->Plan(cmds_, kept_->InScenery(), kept_->SceneryKeys());
-        if (layers_.pictures) pictures_->Prepare(cmds_, tiles_->Tiled());
         DrawFresh(cam != nullptr);
         kept_->AfterDrawn();
         if (layers_.pictures) pictures_->DrawAhead(cmds_, tiles_->Tiled());

@@ -92,9 +92,6 @@ public:
     void SetCaching(bool on) { SetLayers(on ? Layers{} : Layers{false, false, false}); }
     /// Make straight copies into the software frame ourselves (the default), or leave every copy to SDL (to check ours against).
     void SetOwnCopies(bool on);
-    /// Helper threads that draw a frame's missing pictures (default: one less than the cores, at most 3).
-    void SetPictureHelpers(int helpers);
-    int PictureHelpers() const;
     /// Most bytes of pictures kept between frames; 0 (the default) follows the
     /// output size: four screens' worth, at least 16 MB.
     void SetCacheBudget(size_t bytes);

@@ -242,37 +242,6 @@ TEST_F(SdlRendererCache, TilesAndKeptBackdropCopyAsSdlDoes) {
     EXPECT_GT(renderer->Cache().stillFrames, 0u) << "the backdrop was never kept";
 }
 
-TEST_F(SdlRendererCache, HelpersMakeWhatTheRendererAloneMakes) {
-    // A crowd posing, turning and dressed, over scenery: with helpers drawing its pictures
-    // and without, the frames are equal to the bit and the same pictures are made and kept.
-    std::string error;
-    const auto alone = eng::SdlRenderer::Offscreen(kWidth, kHeight, art, error);
-    ASSERT_TRUE(alone) << error;
-    alone->SetPictureHelpers(0);
-    renderer->SetPictureHelpers(3);
-    Put("Sky", {0, 0, 10});
-    Put("Street", {0, 0, 5});
-    for (int i = 0; i < 6; ++i) {
-        eng::Sprite* m = Man({-5.0f + 2.0f * static_cast<float>(i), -1.5f + 0.3f * static_cast<float>(i % 3), 0});
-        m->flipX = i % 2 == 1;
-        if (i % 3 == 0) Dress(m, {0.3f, 0.6f, 0.9f, 1});
-        m->entity().transform().SetLocalScale({0.8f + 0.07f * static_cast<float>(i), 0.8f + 0.07f * static_cast<float>(i), 1});
-    }
-    Put("Glow", {2, 1, 0}, {1, 0.8f, 0.5f, 0.7f});
-    for (int frame = 0; frame < 12; ++frame) {
-        Step(4);
-        const Frame a = DrawWith(*alone), b = DrawWith(*renderer);
-        ASSERT_EQ(Compare(a, b).any, 0) << "frame " << frame;
-    }
-    const auto ca = alone->Cache(), cb = renderer->Cache();
-    EXPECT_GT(ca.made, 12u);
-    EXPECT_EQ(cb.made, ca.made);
-    EXPECT_EQ(cb.ahead, ca.ahead);
-    EXPECT_EQ(cb.reused, ca.reused);
-    EXPECT_EQ(cb.pictures, ca.pictures);
-    EXPECT_EQ(cb.bytes, ca.bytes);
-}
-
 TEST_F(SdlRendererCache, UnchangedPicturesAreCopiedNotMadeAgain) {
     Put("Street", {0, 0, 5});
     Man({0, -1, 0})->entity().Get<eng::Animator>()->SetSpeed(0);  // holds still
