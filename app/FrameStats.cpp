@@ -58,7 +58,7 @@ double FrameStats::Histogram::Percentile(double p) const {
     return std::clamp(middle, min_, max_);
 }
 
-std::string FrameStats::Summary(const std::string& renderer, int width, int height) const {
+std::string FrameStats::Summary(const std::string& renderer, int width, int height, const std::string& kept) const {
     char buf[512];
     std::snprintf(buf, sizeof buf,
                   "stats: first frame %.0f ms after start; %llu frames at %dx%d (%s renderer); whole frame median "
@@ -67,5 +67,5 @@ std::string FrameStats::Summary(const std::string& renderer, int width, int heig
                   firstFrameMs_, static_cast<unsigned long long>(frames_.Count()), width, height, renderer.c_str(),
                   frames_.Percentile(50), frames_.Percentile(95), frames_.Percentile(99), frames_.Max(),
                   steps_.Percentile(50), draws_.Percentile(50), static_cast<double>(PeakMemoryKb()) / 1024.0);
-    return buf;
+    return kept.empty() ? std::string(buf) : buf + ("\n" + kept);
 }

@@ -26,8 +26,8 @@ public:
     double Percentile(double p) const { return frames_.Percentile(p); }
     /// The longest whole frame, milliseconds, exactly; 0 without frames.
     double MaxMs() const { return frames_.Max(); }
-    /// The line printed at exit.
-    std::string Summary(const std::string& renderer, int width, int height) const;
+    /// What is printed at exit; `kept`, when given, is the renderer's own line, printed after.
+    std::string Summary(const std::string& renderer, int width, int height, const std::string& kept = "") const;
 
     /// Peak resident memory of the process, kilobytes.
     static long PeakMemoryKb();

@@ -63,10 +63,9 @@ int RunHeadless(App& app, const Options& options) {
         draw();
         save(atEnd);
     }
-    if (options.stats) {
-        std::printf("%s\n", stats.Summary(renderer ? renderer->Name() : "none", 1280, 720).c_str());
-        if (const std::string kept = renderer ? renderer->CacheSummary() : ""; !kept.empty()) std::printf("%s\n", kept.c_str());
-    }
+    if (options.stats)
+        std::printf("%s\n", stats.Summary(renderer ? renderer->Name() : "none", 1280, 720,
+                                          renderer ? renderer->CacheSummary() : "").c_str());
     app.Events().SetRenderer(nullptr);
     return 0;
 }

@@ -241,9 +241,8 @@ int RunWindow(App& app, const Options& options) {
     input.RemoveSource(&keyboard);
     input.RemoveSource(&gamepad);
     input.RemoveSource(&touch);
-    if (options.stats) {
-        std::printf("%s\n", stats.Summary(renderer.Name(), renderer.Width(), renderer.Height()).c_str());
-        if (const std::string kept = renderer.CacheSummary(); !kept.empty()) std::printf("%s\n", kept.c_str());
-    }
+    if (options.stats)
+        std::printf("%s\n",
+                    stats.Summary(renderer.Name(), renderer.Width(), renderer.Height(), renderer.CacheSummary()).c_str());
     return 0;
 }

@@ -341,13 +341,15 @@ void PictureLayer::Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio,
         if (x1 < t_.view.x || x0 > t_.view.Right() || y1 < t_.view.y || y0 > t_.view.Bottom()) return;
         const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
         const bool blend = !(item.opaque && alpha == 255);
-        if (dst.w == item.w && dst.h == item.h && SoftwareCopy(t_, t, {0, 0, item.w, item.h}, dst.x, dst.y, tint, blend))
-            return;
-        // Stretched onto exactly those whole pixels.
-        const Affine onto = Affine::Translate({static_cast<float>(dst.x), static_cast<float>(dst.y)}) *
-                            Affine::Scale({static_cast<float>(dst.w) / static_cast<float>(item.w),
-                                           static_cast<float>(dst.h) / static_cast<float>(item.h)});
-        if ((dst.w != item.w || dst.h != item.h) && SoftwareCopyMapped(t_, t, onto, tint)) return;
+        if (dst.w == item.w && dst.h == item.h) {
+            if (SoftwareCopy(t_, t, {0, 0, item.w, item.h}, dst.x, dst.y, tint, blend)) return;
+        } else {
+            // Stretched onto exactly those whole pixels.
+            const Affine onto = Affine::Translate({static_cast<float>(dst.x), static_cast<float>(dst.y)}) *
+                                Affine::Scale({static_cast<float>(dst.w) / static_cast<float>(item.w),
+                                               static_cast<float>(dst.h) / static_cast<float>(item.h)});
+            if (SoftwareCopyMapped(t_, t, onto, tint)) return;
+        }
         SDL_RenderCopy(t_.renderer, t, nullptr, &dst);
         return;
     }

@@ -35,7 +35,7 @@ struct SdlTarget {
     ArtBaker baker{fonts};
     uint64_t frame = 0;     ///< frames drawn so far, this one included
     UiRect view;            ///< the stage's part of the output, pixels
-    bool ownCopies = true;  ///< straight copies into a software frame made by SoftwareCopy, not SDL
+    bool ownCopies = true;  ///< copies of pictures into a software frame made by SoftwareCopy, not SDL
     uint64_t ownCopied = 0;  ///< copies it made
     PixelRect viewPixels;   ///< and in whole pixels
 

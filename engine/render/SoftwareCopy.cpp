@@ -187,7 +187,7 @@ bool SoftwareCopyMapped(SdlTarget& t, SDL_Texture* texture, const Affine& to, Co
         format != SDL_PIXELFORMAT_ARGB8888)
         return false;
     const double det = static_cast<double>(to.a) * to.d - static_cast<double>(to.b) * to.c;
-    if (out.empty || std::fabs(det) < 1e-9 || w <= 0 || h <= 0) return true;
+    if (out.empty || !(std::fabs(det) >= 1e-9) || w <= 0 || h <= 0) return true;  // nothing to see (or no numbers)
     // The output pixels the picture's corners enclose, cut to the clip.
     double lx = 1e30, ly = 1e30, hx = -1e30, hy = -1e30;
     for (Vec2 c : {Vec2{0, 0}, Vec2{static_cast<float>(w), 0}, Vec2{0, static_cast<float>(h)},
@@ -215,7 +215,7 @@ bool SoftwareCopyMapped(SdlTarget& t, SDL_Texture* texture, const Affine& to, Co
         uint32_t* d = out.Row(y);
         for (int x = x0; x < x1; ++x) {
             const double u = u0 + ia * (x - x0), v = v0 + ib * (x - x0);
-            if (u < 0 || v < 0 || u >= w || v >= h) continue;
+            if (!(u >= 0 && v >= 0 && u < w && v < h)) continue;  // outside, or not a number
             const uint32_t s = in.Row(static_cast<int>(v))[static_cast<int>(u)];
             d[x] = plain ? BlendPixel(s, d[x]) : mod.Over(s, d[x]);
         }
