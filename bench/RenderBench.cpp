@@ -2,18 +2,24 @@
 // scenery and a crowd of walking thugs, each a step apart in its clip, drawn
 // by the off-screen renderer (every layer on, or the plain renderer). Counters:
 // the 99th percentile and slowest frame, and the kept bytes after the run.
+// Also the cost of making one picture: a fighter's pose, an effect, a tile.
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/render/ArtBaker.h"
 #include "engine/render/ArtLibrary.h"
+#include "engine/render/ArtPainter.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SdlFonts.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/World.h"
@@ -94,5 +100,56 @@ BENCHMARK(BM_CrowdFrame)
     ->Args({64, 1})
     ->Args({64, 0})
     ->Unit(benchmark::kMillisecond);
+
+// Pictures made as the renderer makes them: the art painted into commands and
+// baked into an ARGB picture. One run is a fighter's walk cycle, a large
+// see-through effect over its timeline, or a row of street tiles.
+void BM_PictureMade(benchmark::State& state) {
+    static const char* kArt[] = {"Thug", "封印", "street_near"};
+    const eng::ArtLibrary& art = eng::ArtLibrary::Default();
+    const eng::ArtEntry* entry = art.Find(kArt[state.range(0)]).entry;
+    if (!entry) {
+        state.SkipWithError("no such art");
+        return;
+    }
+    eng::SdlFonts fonts;
+    eng::ArtBaker baker(fonts);
+    eng::DrawCommands cmds;
+    const bool tiles = state.range(0) == 2;
+    constexpr int kFrames = 9, kTile = 128;
+    int frame = 0;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        cmds.Clear();
+        eng::ArtDrawState st;
+        eng::ArtBounds cull;
+        if (tiles) {
+            // A row of tiles through the shop fronts, as the camera passes.
+            st.transform = eng::Affine::Translate({-static_cast<float>((10 + frame) * kTile), static_cast<float>(kTile)}) *
+                           eng::Affine::Scale({36, -36});
+            cull.Add({-2, -2});
+            cull.Add({kTile + 2.0f, kTile + 2.0f});
+            st.cull = &cull;
+        } else {
+            st.transform = eng::Affine::Scale({36, -36});
+            st.pose = 2;
+            st.poseTime = static_cast<float>(frame % kFrames) / kFrames;
+            st.timeline = st.poseTime;
+        }
+        eng::ArtPainter(cmds).Draw(*entry, st);
+        eng::PixelRect area{0, 0, kTile, kTile};
+        if (!tiles) {
+            const eng::ArtBounds b = baker.Bounds(cmds);
+            area = {static_cast<int>(std::floor(b.min.x)) - 1, static_cast<int>(std::floor(b.min.y)) - 1,
+                    static_cast<int>(std::ceil(b.max.x - b.min.x)) + 3, static_cast<int>(std::ceil(b.max.y - b.min.y)) + 3};
+        }
+        eng::ArtBaker::Picture pic = baker.Bake(cmds, area);
+        if (pic.surface) SDL_FreeSurface(pic.surface);
+        pixels += static_cast<int64_t>(area.w) * area.h;
+        frame = (frame + 1) % (tiles ? 40 : kFrames);
+    }
+    state.counters["pixels"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PictureMade)->ArgName("art")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

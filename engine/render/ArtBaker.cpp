@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 
 #include "engine/render/SdlFonts.h"
@@ -14,6 +20,18 @@ namespace {
 
 // Alpha at which a baked pixel counts as fully covered.
 constexpr Uint32 kCovered = 248;
+
+// Reciprocals for turning premultiplied colours back: (n * r[a]) >> 32 is n / a,
+// rounded down, for every n below 2^16 (n is at most 255 * 255 + 127).
+using Recips = std::array<uint64_t, 256>;
+const Recips& Reciprocals() {
+    static const Recips r = [] {
+        Recips t{};
+        for (uint64_t a = 1; a < 256; ++a) t[a] = ((1ull << 32) + a - 1) / a;
+        return t;
+    }();
+    return r;
+}
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -146,29 +164,64 @@ ArtBaker::Picture ArtBaker::BakeInto(const DrawCommands& cmds, const PixelRect& 
     bool opaque = true, empty = true;
     const bool cells = s->w <= kCell * kCellsAcross && s->h <= kCell * kCellsAcross;
     uint64_t opaqueCells = ~0ull, emptyCells = ~0ull;
+    const Recips& recip = Reciprocals();
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
         const int cellRow = (y / kCell) * kCellsAcross;
-        for (int x = 0; x < s->w; ++x) {
-            const Uint32 p = row[x];
-            const Uint32 a = p >> 24;
-            const uint64_t cell = cells ? 1ull << (cellRow + x / kCell) : 0;
-            if (a >= kCovered) {
-                row[x] = p | 0xFF000000u;
-                empty = false;
-                emptyCells &= ~cell;
-                continue;
+        // A cell's stretch of the row at a time: its bits are told once for the stretch.
+        for (int x0 = 0; x0 < s->w; x0 += kCell) {
+            const int x1 = std::min(s->w, x0 + kCell);
+            bool covered = true, clear = true;
+            int x = x0;
+#if defined(__SSE2__)
+            // Four at a time while all four are covered or all clear (most of a picture).
+            const __m128i full = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            const __m128i below = _mm_set1_epi32(static_cast<int>(kCovered << 24) - 1);
+            for (; x + 4 <= x1; x += 4) {
+                __m128i* at = reinterpret_cast<__m128i*>(row + x);
+                const __m128i p = _mm_loadu_si128(at);
+                // Alpha >= kCovered: as signed, the pixel lies above (kCovered << 24) - 1 (shifted to unsigned order).
+                const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+                const int cov = _mm_movemask_ps(_mm_castsi128_ps(
+                    _mm_cmpgt_epi32(_mm_xor_si128(p, flip), _mm_xor_si128(below, flip))));
+                const int none = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_srli_epi32(p, 24), _mm_setzero_si128())));
+                if (cov == 15) {
+                    _mm_storeu_si128(at, _mm_or_si128(p, full));
+                    clear = false;
+                } else if (none == 15) {
+                    _mm_storeu_si128(at, _mm_setzero_si128());
+                    covered = false;
+                } else {
+                    break;
+                }
             }
-            opaque = false;
-            opaqueCells &= ~cell;
-            if (a == 0) {
-                row[x] = 0;
-                continue;
+#endif
+            for (; x < x1; ++x) {
+                const Uint32 p = row[x];
+                const Uint32 a = p >> 24;
+                if (a >= kCovered) {
+                    row[x] = p | 0xFF000000u;
+                    clear = false;
+                    continue;
+                }
+                covered = false;
+                if (a == 0) {
+                    row[x] = 0;
+                    continue;
+                }
+                clear = false;
+                const uint64_t m = recip[a];
+                auto un = [a, m](Uint32 c) {
+                    return std::min<Uint32>(255, static_cast<Uint32>((static_cast<uint64_t>(c * 255 + a / 2) * m) >> 32));
+                };
+                row[x] = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
             }
-            empty = false;
-            emptyCells &= ~cell;
-            auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
-            row[x] = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+            opaque = opaque && covered;
+            empty = empty && clear;
+            if (!cells) continue;
+            const uint64_t cell = 1ull << (cellRow + x0 / kCell);
+            if (!covered) opaqueCells &= ~cell;
+            if (!clear) emptyCells &= ~cell;
         }
     }
     if (cells) {

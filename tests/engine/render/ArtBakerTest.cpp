@@ -7,6 +7,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/SdlFonts.h"
 
@@ -42,4 +45,51 @@ TEST(ArtBaker, PictureHasStraightAlphaAndTellsItsCells) {
     eng::ArtBaker::Picture none = baker.Bake(cmds, {8 * C, 0, C, C});
     EXPECT_TRUE(none.empty);
     EXPECT_EQ(none.surface, nullptr);
+}
+
+TEST(ArtBaker, EveryAlphaTurnsBackToTheColourDivisionGives) {
+    // One pixel-wide strip per alpha, each a colour of its own: the straight colour
+    // must be the premultiplied one times 255 over alpha, rounded, exactly.
+    eng::DrawCommands cmds;
+    eng::MeshBuilder mb(cmds.mesh);
+    for (int a = 1; a < 256; ++a) {
+        const float f = static_cast<float>(a) / 255.0f;
+        const eng::Color c{static_cast<float>(a % 7) / 6.0f, static_cast<float>(255 - a) / 255.0f, 1.0f - f * 0.5f, f};
+        mb.RoundedRect({static_cast<float>(a), 0}, {static_cast<float>(a + 1), 2}, 0, eng::Paint::Solid(c));
+    }
+    eng::SdlFonts fonts;
+    eng::ArtBaker baker(fonts);
+    // Premultiplied as the blend onto clear leaves it, before the baker turns it back.
+    SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormat(0, 257, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(raw, nullptr);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(raw);
+    ASSERT_NE(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    std::vector<SDL_Vertex> verts;
+    eng::ArtBaker::ToSdl(cmds.mesh, {0, 0}, verts);
+    eng::ArtBaker::FillTriangles(r, verts, cmds.mesh.indices, 0, cmds.mesh.indices.size(), true);
+    SDL_RenderFlush(r);
+
+    eng::ArtBaker::Picture pic = baker.Bake(cmds, {0, 0, 257, 2});
+    ASSERT_NE(pic.surface, nullptr);
+    int wrong = 0;
+    for (int x = 1; x < 256; ++x) {
+        const Uint32 pm = static_cast<const Uint32*>(raw->pixels)[x];
+        const Uint32 got = static_cast<const Uint32*>(pic.surface->pixels)[x];
+        const Uint32 a = pm >> 24;
+        Uint32 want = pm | 0xFF000000u;
+        if (a == 0) {
+            want = 0;
+        } else if (a < 248) {
+            auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+            want = (a << 24) | (un((pm >> 16) & 255) << 16) | (un((pm >> 8) & 255) << 8) | un(pm & 255);
+        }
+        if (got != want && ++wrong < 5) ADD_FAILURE() << "alpha " << a << ": " << std::hex << got << " not " << want;
+    }
+    EXPECT_EQ(wrong, 0);
+    SDL_FreeSurface(pic.surface);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(raw);
 }
