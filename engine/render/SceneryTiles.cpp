@@ -168,7 +168,15 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
         for (int i = i0; i <= i1; ++i) {
             const long tx = static_cast<long>(i) * kTile, ty = static_cast<long>(j) * kTile;
             const PixelRect whole = onScreen(tx, ty, tx + kTile, ty + kTile);
-            if (whole.w <= 0 || whole.h <= 0 || Hidden(whole)) continue;
+            if (whole.w <= 0 || whole.h <= 0) continue;
+            if (Hidden(whole)) {
+                // Behind nearer scenery now, it shows through the gaps as they scroll past:
+                // kept while in view, made ahead if it is not.
+                std::string key = p.key;
+                KeyWriter{key}('t')(i)(j);
+                if (!pictures_.Cache().Use(key, t_.frame) && hiddenAhead_.size() < kHiddenAhead) hiddenAhead_.push_back({i, j});
+                continue;
+            }
             const TextureCache::Item* item = Tile(a, p, i, j, true);
             if (keys) {
                 keys->push_back(p.key);
@@ -242,17 +250,27 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
         }
     // The street scrolls sideways: the tiles about to come into view beside the
     // rows that show are made ahead, a few a frame, so scrolling does not stall.
+    // Only on the side it scrolls towards: the other side's were just shown, and are kept or not needed.
+    Heading& h = headings_[a.entry];
+    if (h.frame != t_.frame) {  // the art's first draw this frame says
+        if (h.frame + 1 == t_.frame && h.origin != ox) h.towards = ox < h.origin ? 1 : -1;  // moving left: the right side comes in
+        h.origin = ox, h.frame = t_.frame;
+    }
+    auto ahead = [&](int i, int j) {
+        if (prefetchLeft_ <= 0 || !p.current) return;
+        std::string key = p.key;
+        KeyWriter{key}('t')(i)(j);
+        if (pictures_.Cache().Has(key)) return;
+        Tile(a, p, i, j, false);
+        --prefetchLeft_;
+    };
     for (int j = j0; j <= j1 && prefetchLeft_ > 0 && p.current; ++j) {
         if (!(shownRows & (1ull << std::min(63, j - j0)))) continue;
-        for (int i : {i0 - 1, i1 + 1}) {
-            if (i < li0 || i > li1 || prefetchLeft_ <= 0) continue;
-            std::string key = p.key;
-            KeyWriter{key}('t')(i)(j);
-            if (pictures_.Cache().Has(key)) continue;
-            Tile(a, p, i, j, false);
-            --prefetchLeft_;
-        }
+        for (int i : {i0 - 1, i1 + 1})
+            if (i >= li0 && i <= li1 && (h.towards == 0 || (i > i1) == (h.towards > 0))) ahead(i, j);
     }
+    for (const auto& [i, j] : hiddenAhead_) ahead(i, j);
+    hiddenAhead_.clear();
 }
 
 namespace {

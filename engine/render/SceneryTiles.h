@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/ArtBaker.h"
@@ -65,6 +67,16 @@ private:
     PictureLayer& pictures_;
     DrawCommands scratch_;  // what a tile is drawn from
     int prefetchLeft_ = 0;  // tiles beyond the view that may still be made this frame
+    // Which way each layer last scrolled (+1: its right side comes into view), from where it was last frame.
+    struct Heading {
+        long origin = 0;
+        uint64_t frame = 0;
+        int towards = 0;
+    };
+    std::unordered_map<const ArtEntry*, Heading> headings_;
+    // A layer's tiles in view but hidden this frame, that may be made ahead (a few).
+    static constexpr size_t kHiddenAhead = 64;
+    std::vector<std::pair<int, int>> hiddenAhead_;
     std::vector<std::vector<TileCopy>> plan_;  // per art draw of the frame
     std::vector<PictureLayer::Placement> placements_;
     std::vector<char> tiled_;

@@ -487,3 +487,19 @@ TEST_F(SdlRendererCache, CrowdTurningFramesTogetherHasThemMadeBeforeTheyShow) {
     Draw(false);  // forgets every picture
     EXPECT_EQ(Compare(kept, Draw()).any, 0);
 }
+
+TEST_F(SdlRendererCache, SceneryBehindIsReadyWhenUncovered) {
+    // The street hides the sky: the sky's tiles in view are made ahead, one a frame,
+    // and kept, so the street moving away leaves no stall of tiles made at once.
+    Put("Sky", {0, 0, 10});
+    eng::Sprite* street = Put("Street", {0, 0, 5});
+    for (int i = 0; i < 90; ++i) {
+        camera->transform().SetPosition({static_cast<float>(i % 2) / 36.0f, 0, -10});  // kept from a still view otherwise
+        Draw();
+    }
+    const auto before = renderer->Cache();
+    street->entity().transform().SetPosition({0, 40, 5});  // far above the view
+    const Frame uncovered = Draw();
+    EXPECT_LE(renderer->Cache().made - before.made, 1u) << "the sky behind the street was made only as it showed";
+    EXPECT_LT(Compare(uncovered, Draw(false)).share, 0.0005);
+}
