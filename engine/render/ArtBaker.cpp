@@ -33,8 +33,6 @@ const Recips& Reciprocals() {
     return r;
 }
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
 // The corners of a text's block, turned as it is drawn (about the block's centre).
 void TextCorners(const TextDraw& t, int w, int h, Vec2 out[4]) {
     const Vec2 at = SdlFonts::Place(t, w, h);
@@ -56,7 +54,7 @@ void ArtBaker::ToSdl(const Mesh& mesh, Vec2 offset, std::vector<SDL_Vertex>& out
         const MeshVertex& v = mesh.vertices[i];
         out[i].position = {TriangleRaster::Clamp(v.position.x + offset.x), TriangleRaster::Clamp(v.position.y + offset.y)};
         if (software) out[i].position = {std::floor(out[i].position.x), std::floor(out[i].position.y)};
-        out[i].color = {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)};
+        out[i].color = {ColorByte(v.color.r), ColorByte(v.color.g), ColorByte(v.color.b), ColorByte(v.color.a)};
         out[i].tex_coord = {0, 0};
     }
 }
@@ -118,20 +116,23 @@ ArtBaker::Picture ArtBaker::BakeInto(const DrawCommands& cmds, const PixelRect& 
     if (r) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     const Vec2 offset{static_cast<float>(-area.x), static_cast<float>(-area.y)};
     TriangleRaster raster(static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
+    // Each vertex put on whole pixels once: triangles share them (an ellipse's fan its rim).
     const std::vector<MeshVertex>& mv = cmds.mesh.vertices;
-    auto vertex = [&](int i) {
-        const MeshVertex& m = mv[static_cast<size_t>(i)];
-        TriangleRaster::Vertex v;
+    verts_.resize(mv.size());
+    for (size_t i = 0; i < mv.size(); ++i) {
+        const MeshVertex& m = mv[i];
+        TriangleRaster::Vertex& v = verts_[i];
         v.x = TriangleRaster::Pixel(m.position.x + offset.x);
         v.y = TriangleRaster::Pixel(m.position.y + offset.y);
-        v.r = Byte(m.color.r), v.g = Byte(m.color.g), v.b = Byte(m.color.b), v.a = Byte(m.color.a);
-        return v;
-    };
+        v.r = ColorByte(m.color.r), v.g = ColorByte(m.color.g), v.b = ColorByte(m.color.b), v.a = ColorByte(m.color.a);
+    }
     const std::vector<int>& idx = cmds.mesh.indices;
     size_t from = 0;
     for (const DrawCommands::Step& step : cmds.Steps()) {
         for (size_t t = from; t + 2 < step.indexEnd; t += 3) {
-            const TriangleRaster::Vertex a = vertex(idx[t]), b = vertex(idx[t + 1]), c = vertex(idx[t + 2]);
+            const TriangleRaster::Vertex& a = verts_[static_cast<size_t>(idx[t])];
+            const TriangleRaster::Vertex& b = verts_[static_cast<size_t>(idx[t + 1])];
+            const TriangleRaster::Vertex& c = verts_[static_cast<size_t>(idx[t + 2])];
             // Opaque triangles replace what is there: SDL draws those without blending too.
             raster.Fill(a, b, c, a.a != 255 || b.a != 255 || c.a != 255);
         }
@@ -143,8 +144,8 @@ ArtBaker::Picture ArtBaker::BakeInto(const DrawCommands& cmds, const PixelRect& 
         if (!text) continue;
         if (SDL_Texture* tex = SDL_CreateTextureFromSurface(r, text)) {
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureColorMod(tex, Byte(t.color.r), Byte(t.color.g), Byte(t.color.b));
-            SDL_SetTextureAlphaMod(tex, Byte(t.color.a));
+            SDL_SetTextureColorMod(tex, ColorByte(t.color.r), ColorByte(t.color.g), ColorByte(t.color.b));
+            SDL_SetTextureAlphaMod(tex, ColorByte(t.color.a));
             const Vec2 at = SdlFonts::Place(t, text->w, text->h) + offset;
             const SDL_FRect dst{std::floor(at.x), std::floor(at.y), static_cast<float>(text->w), static_cast<float>(text->h)};
             if (std::fabs(t.angle) < 0.01f)

@@ -13,6 +13,7 @@
 
 #include "engine/render/Art.h"
 #include "engine/render/DrawCommands.h"
+#include "engine/render/TriangleRaster.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -66,6 +67,7 @@ public:
 
 private:
     SdlFonts& fonts_;
+    std::vector<TriangleRaster::Vertex> verts_;  // a bake's vertices on whole pixels, reused
 };
 
 }  // namespace eng

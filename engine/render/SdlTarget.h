@@ -14,16 +14,12 @@
 #include <vector>
 
 #include "engine/render/ArtBaker.h"
+#include "engine/render/Color.h"
 #include "engine/render/SdlFonts.h"
 #include "engine/render/TriangleRaster.h"
 #include "engine/ui/UiRect.h"
 
 namespace eng {
-
-/// A colour channel 0..1 as the byte SDL takes.
-inline Uint8 ColorByte(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
 
 struct SdlTarget {
     SDL_Renderer* renderer = nullptr;

@@ -37,7 +37,12 @@ public:
         return std::clamp(v, static_cast<float>(-kReach), static_cast<float>(kReach));
     }
     /// `v` rounded down to a whole pixel within kReach (NaN: 0).
-    static int Pixel(float v) { return static_cast<int>(std::floor(Clamp(v))); }
+    static int Pixel(float v) {
+        // Rounded down by hand: every vertex of every picture comes through here.
+        const float c = Clamp(v);
+        const int i = static_cast<int>(c);
+        return static_cast<float>(i) > c ? i - 1 : i;
+    }
 
     /// Draws into `pixels`, `width` x `height`, `pitch` pixels from row to row.
     TriangleRaster(uint32_t* pixels, int width, int height, int pitch)
