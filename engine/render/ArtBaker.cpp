@@ -109,6 +109,18 @@ ArtBaker::Picture ArtBaker::Bake(const DrawCommands& cmds, const PixelRect& area
     return pic;
 }
 
+size_t ArtBaker::FanAt(const std::vector<int>& idx, size_t t, size_t end) const {
+    // Triangles (c, r0, r1), (c, r1, r2), ... of the centre's colour, each vertex of it.
+    const TriangleRaster::Vertex& c = verts_[static_cast<size_t>(idx[t])];
+    auto same = [&c](const TriangleRaster::Vertex& v) { return v.r == c.r && v.g == c.g && v.b == c.b && v.a == c.a; };
+    if (!same(verts_[static_cast<size_t>(idx[t + 1])])) return 0;
+    size_t n = 0;
+    while (t + 3 * n + 2 < end && idx[t + 3 * n] == idx[t] && same(verts_[static_cast<size_t>(idx[t + 3 * n + 2])]) &&
+           (n == 0 || idx[t + 3 * n + 1] == idx[t + 3 * n - 1]))
+        ++n;
+    return n;
+}
+
 ArtBaker::Picture ArtBaker::BakeInto(const DrawCommands& cmds, const PixelRect& area, SDL_Surface* s) {
     Picture pic;
     // Triangles go straight into the pixels; texts (rare in pictures) through a renderer of their own.
@@ -129,12 +141,27 @@ ArtBaker::Picture ArtBaker::BakeInto(const DrawCommands& cmds, const PixelRect& 
     const std::vector<int>& idx = cmds.mesh.indices;
     size_t from = 0;
     for (const DrawCommands::Step& step : cmds.Steps()) {
-        for (size_t t = from; t + 2 < step.indexEnd; t += 3) {
-            const TriangleRaster::Vertex& a = verts_[static_cast<size_t>(idx[t])];
-            const TriangleRaster::Vertex& b = verts_[static_cast<size_t>(idx[t + 1])];
-            const TriangleRaster::Vertex& c = verts_[static_cast<size_t>(idx[t + 2])];
-            // Opaque triangles replace what is there: SDL draws those without blending too.
-            raster.Fill(a, b, c, a.a != 255 || b.a != 255 || c.a != 255);
+        for (size_t t = from; t + 2 < step.indexEnd;) {
+            // A fan of one colour (an ellipse, a rounded box) is filled whole, row by row.
+            const size_t fan = FanAt(idx, t, step.indexEnd);
+            if (fan >= 3) {
+                const TriangleRaster::Vertex& centre = verts_[static_cast<size_t>(idx[t])];
+                const bool closed = idx[t + 3 * fan - 1] == idx[t + 1];
+                rim_.clear();
+                rim_.push_back(verts_[static_cast<size_t>(idx[t + 1])]);
+                for (size_t k = 0; k < (closed ? fan - 1 : fan); ++k) rim_.push_back(verts_[static_cast<size_t>(idx[t + 3 * k + 2])]);
+                if (raster.FillFan(centre, rim_.data(), static_cast<int>(rim_.size()), closed, centre.a != 255)) {
+                    t += 3 * fan;
+                    continue;
+                }
+            }
+            for (const size_t end = t + 3 * std::max<size_t>(1, fan); t < end; t += 3) {
+                const TriangleRaster::Vertex& a = verts_[static_cast<size_t>(idx[t])];
+                const TriangleRaster::Vertex& b = verts_[static_cast<size_t>(idx[t + 1])];
+                const TriangleRaster::Vertex& c = verts_[static_cast<size_t>(idx[t + 2])];
+                // Opaque triangles replace what is there: SDL draws those without blending too.
+                raster.Fill(a, b, c, a.a != 255 || b.a != 255 || c.a != 255);
+            }
         }
         from = step.indexEnd;
         if (step.text < 0 || !r) continue;

@@ -66,8 +66,12 @@ public:
                               size_t from, size_t to, bool software);
 
 private:
+    /// How many triangles from index `t` (before `end`) make a fan of one colour.
+    size_t FanAt(const std::vector<int>& idx, size_t t, size_t end) const;
+
     SdlFonts& fonts_;
     std::vector<TriangleRaster::Vertex> verts_;  // a bake's vertices on whole pixels, reused
+    std::vector<TriangleRaster::Vertex> rim_;    // a fan's rim, reused
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace eng {
 
@@ -46,6 +47,15 @@ uint32_t Mix(uint32_t src, uint32_t dst) {
 }
 
 long long Within(int v) { return std::clamp(v, -TriangleRaster::kReach, TriangleRaster::kReach); }
+
+// Pixels from .. to of a row in one colour: an opaque span is a plain fill, a clear one leaves the pixels.
+void Span(uint32_t* line, int from, int to, uint32_t flat, bool blend) {
+    const uint32_t a = flat >> 24;
+    if (from <= to && (!blend || a == 255))
+        std::fill(line + from, line + to + 1, flat);
+    else if (a != 0)
+        for (int i = from; i <= to; ++i) line[i] = Mix(flat, line[i]);
+}
 
 }  // namespace
 
@@ -97,12 +107,7 @@ void TriangleRaster::Fill(const Vertex& v0, const Vertex& v1, const Vertex& v2, 
                 to = -1;
         }
         if (uniform) {
-            // One colour: an opaque span is a plain fill, a clear one leaves the pixels.
-            const uint32_t a = flat >> 24;
-            if (from <= to && (!blend || a == 255))
-                std::fill(line + from, line + to + 1, flat);
-            else if (a != 0)
-                for (int i = from; i <= to; ++i) line[i] = Mix(flat, line[i]);
+            Span(line, from, to, flat, blend);
             for (int k = 0; k < 3; ++k) row[k] += stepY[k];
             continue;
         }
@@ -127,6 +132,102 @@ void TriangleRaster::Fill(const Vertex& v0, const Vertex& v1, const Vertex& v2, 
         }
         for (int k = 0; k < 3; ++k) row[k] += stepY[k];
     }
+}
+
+bool TriangleRaster::FillFan(const Vertex& centre, const Vertex* rim, int n, bool closed, bool blend) {
+    // The fan's outline in halves of pixels, without repeats (a small fan's rim points meet on one pixel).
+    constexpr int kMost = 258;
+    Point d[kMost];
+    int m = 0;
+    auto add = [&](const Vertex& v) {
+        const Point p{Within(v.x) << kHalf, Within(v.y) << kHalf};
+        if (m > 0 && p.x == d[m - 1].x && p.y == d[m - 1].y) return true;
+        if (m == kMost) return false;
+        d[m++] = p;
+        return true;
+    };
+    if (!closed && !add(centre)) return false;
+    for (int i = 0; i < n; ++i)
+        if (!add(rim[i])) return false;
+    while (m > 1 && d[m - 1].x == d[0].x && d[m - 1].y == d[0].y) --m;
+
+    // Side by side: every triangle winds the same way about the centre, and
+    // together they go round it once at most (closed: exactly once).
+    const Point c{Within(centre.x) << kHalf, Within(centre.y) << kHalf};
+    const int count = closed ? n : n - 1;
+    int winding = 0;
+    double swept = 0;
+    for (int i = 0; i < count; ++i) {
+        const Vertex& va = rim[i];
+        const Vertex& vb = rim[(i + 1) % n];
+        const Point a{Within(va.x) << kHalf, Within(va.y) << kHalf}, b{Within(vb.x) << kHalf, Within(vb.y) << kHalf};
+        const long long area = Cross(c, a, b.x, b.y);
+        const long long ax = a.x - c.x, ay = a.y - c.y, bx = b.x - c.x, by = b.y - c.y;
+        if ((ax == 0 && ay == 0) || (bx == 0 && by == 0)) return false;  // a rim point on the centre
+        if (area == 0) {
+            if (ax * bx + ay * by < 0) return false;  // the centre on the rim between them
+            continue;
+        }
+        const int w = area > 0 ? 1 : -1;
+        if (winding != 0 && w != winding) return false;
+        winding = w;
+        swept += std::atan2(static_cast<double>(ax * by - ay * bx), static_cast<double>(ax * bx + ay * by));
+    }
+    if (winding == 0 || m < 3) return true;  // no area: no triangle of it fills a pixel either
+    constexpr double kTurn = 6.283185307179586;
+    if (std::fabs(swept) > kTurn + 1e-6 || (closed && std::fabs(swept) < kTurn - 1e-6)) return false;
+    const bool clockwise = winding > 0;
+
+    long long minX = d[0].x, maxX = d[0].x, minY = d[0].y, maxY = d[0].y;
+    for (int i = 1; i < m; ++i)
+        minX = std::min(minX, d[i].x), maxX = std::max(maxX, d[i].x), minY = std::min(minY, d[i].y), maxY = std::max(maxY, d[i].y);
+    const long long lx = minX >> kHalf, ly = minY >> kHalf;
+    const long long hx = lx + ((maxX - minX) >> kHalf), hy = ly + ((maxY - minY) >> kHalf);
+    const int x0 = static_cast<int>(std::max(lx, 0ll)), y0 = static_cast<int>(std::max(ly, 0ll));
+    const int x1 = static_cast<int>(std::min<long long>(hx, width_)), y1 = static_cast<int>(std::min<long long>(hy, height_));
+    if (x1 <= x0 || y1 <= y0) return true;
+    const int bx = x0, bw = x1 - x0;
+    const long long px = (static_cast<long long>(bx) << kHalf) + 1;
+    const uint32_t flat = (static_cast<uint32_t>(centre.a) << 24) | (static_cast<uint32_t>(centre.r) << 16) |
+                          (static_cast<uint32_t>(centre.g) << 8) | centre.b;
+
+    // Where the outline crosses a row: each crossing edge puts the pixels on its
+    // inner side in (from its first, or up to its last); a pixel is inside where
+    // it is in once more than out, so a zero-wide spike of the outline, crossed
+    // twice at one place, cancels itself whatever order the two come in.
+    struct Event {
+        int at, delta;
+    };
+    Event events[2 * kMost];
+    uint32_t* line = pixels_ + static_cast<long>(y0) * pitch_ + bx;
+    for (int y = y0; y < y1; ++y, line += pitch_) {
+        // Pixel centres lie between whole pixels, vertices on them: a row never meets a corner.
+        const long long py = (static_cast<long long>(y) << kHalf) + 1;
+        int k = 0;
+        for (int e = 0; e < m; ++e) {
+            const Point a = d[e], b = d[(e + 1) % m];
+            if ((a.y < py) == (b.y < py)) continue;
+            long long stepX = (a.y - b.y) << kHalf;
+            long long w = Cross(a, b, px, py);
+            if (!clockwise) stepX = -stepX, w = -w;
+            w += TopLeft(a, b, clockwise) ? 0 : -1;
+            // In from its first pixel, or out after its last.
+            const Event ev = stepX > 0 ? Event{CeilDiv(-w, stepX, -1, bw), 1} : Event{FloorDiv(w, -stepX, -1, bw) + 1, -1};
+            int j = k++;
+            for (; j > 0 && events[j - 1].at > ev.at; --j) events[j] = events[j - 1];
+            events[j] = ev;
+        }
+        int depth = 0, spanFrom = 0;
+        for (int j = 0; j < k;) {
+            const int at = events[j].at;
+            const bool wasIn = depth > 0;
+            while (j < k && events[j].at == at) depth += events[j++].delta;
+            if (!wasIn && depth > 0) spanFrom = at;
+            if (wasIn && depth <= 0) Span(line, std::max(0, spanFrom), std::min(bw - 1, at - 1), flat, blend);
+        }
+        if (depth > 0) Span(line, std::max(0, spanFrom), bw - 1, flat, blend);
+    }
+    return true;
 }
 
 }  // namespace eng

@@ -50,6 +50,12 @@ public:
 
     /// One triangle; `blend` mixes it onto the pixels, otherwise it replaces them.
     void Fill(const Vertex& v0, const Vertex& v1, const Vertex& v2, bool blend);
+    /// The fan of triangles (centre, rim[i], rim[i + 1]), closed back to rim[0]
+    /// or not, all of one colour (the centre's): the same pixels as filling each,
+    /// each row's spans found once rather than once per triangle crossing it.
+    /// False, drawing nothing, when its triangles are not side by side around the
+    /// centre (they turn both ways, or go round more than once).
+    bool FillFan(const Vertex& centre, const Vertex* rim, int n, bool closed, bool blend);
 
 private:
     uint32_t* pixels_;

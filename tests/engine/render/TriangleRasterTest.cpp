@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <ostream>
@@ -113,4 +114,61 @@ TEST(TriangleRaster, PositionsComeWithinReach) {
         int pixel;
     } cases[] = {{2.5f, 2}, {-3.5f, -4}, {1e30f, R}, {-1e30f, -R}, {INFINITY, R}, {-INFINITY, -R}, {NAN, 0}};
     for (const auto& c : cases) EXPECT_EQ(eng::TriangleRaster::Pixel(c.in), c.pixel) << c.in;
+}
+
+// A fan filled row by row against its triangles one by one: the same pixels,
+// in either winding, blended or not, closed or open, small enough that rim
+// points meet on one pixel, or cut by the picture's edges; one whose triangles
+// overlap is refused and left to the triangles.
+TEST(TriangleRaster, FanFillsWhatItsTrianglesFill) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(0, 1);
+    int compared = 0, refused = 0;
+    for (int n = 0; n < 3000; ++n) {
+        const bool blend = n % 2 == 0, reversed = n % 3 == 0, open = n % 5 == 0;
+        const float cx = -20 + u(rng) * (kW + 40), cy = -20 + u(rng) * (kH + 40);
+        const float rx = 0.3f + u(rng) * (n % 4 == 0 ? 3 : 60), ry = 0.3f + u(rng) * (n % 4 == 0 ? 3 : 60);
+        const int segs = 3 + static_cast<int>(u(rng) * 40);
+        const float sweep = open ? 30 + u(rng) * 300 : 360;
+        const float start = u(rng) * 360;
+        const uint8_t alpha = n % 7 == 0 ? 255 : static_cast<uint8_t>(1 + u(rng) * 254);
+        auto at = [&](float x, float y) {
+            return eng::TriangleRaster::Vertex{eng::TriangleRaster::Pixel(x), eng::TriangleRaster::Pixel(y), 200, 90, 30, alpha};
+        };
+        std::vector<eng::TriangleRaster::Vertex> rim;
+        for (int i = 0; i <= (open ? segs : segs - 1); ++i) {
+            const float a = (start + sweep * static_cast<float>(i) / static_cast<float>(segs)) * 3.14159265f / 180;
+            rim.push_back(at(cx + rx * std::cos(a), cy + ry * std::sin(a)));
+        }
+        if (reversed) std::reverse(rim.begin(), rim.end());
+        const eng::TriangleRaster::Vertex centre = at(cx, cy);
+
+        std::vector<Uint32> fan(kW * kH), poly(kW * kH);
+        for (size_t i = 0; i < fan.size(); ++i) fan[i] = poly[i] = 0x40000000u * (i % 4) + static_cast<Uint32>(i * 2654435761u % 0xFFFFFF);
+        const std::vector<Uint32> before = poly;
+        eng::TriangleRaster f(fan.data(), kW, kH, kW), p(poly.data(), kW, kH, kW);
+        const size_t edges = open ? rim.size() - 1 : rim.size();
+        for (size_t i = 0; i < edges; ++i) f.Fill(centre, rim[i], rim[(i + 1) % rim.size()], blend);
+        if (!p.FillFan(centre, rim.data(), static_cast<int>(rim.size()), !open, blend)) {
+            ++refused;
+            EXPECT_EQ(poly, before) << "a refused polygon drew";
+            continue;
+        }
+        ++compared;
+        int differ = 0;
+        for (size_t i = 0; i < fan.size(); ++i) differ += fan[i] != poly[i];
+        ASSERT_EQ(differ, 0) << "fan " << n << ": " << rim.size() << " points about (" << cx << ", " << cy << ")";
+    }
+    EXPECT_GT(compared, 2500) << refused << " refused";
+
+    // Turning both ways, and round twice: refused, nothing drawn.
+    std::vector<Uint32> px(kW * kH, 0);
+    eng::TriangleRaster r(px.data(), kW, kH, kW);
+    const eng::TriangleRaster::Vertex mid{30, 30, 9, 9, 9, 255};
+    const eng::TriangleRaster::Vertex back[] = {{50, 30, 9, 9, 9, 255}, {30, 50, 9, 9, 9, 255}, {50, 40, 9, 9, 9, 255}};
+    const eng::TriangleRaster::Vertex twice[] = {{50, 30, 9, 9, 9, 255}, {30, 50, 9, 9, 9, 255}, {10, 30, 9, 9, 9, 255}, {30, 10, 9, 9, 9, 255},
+                                                 {50, 30, 9, 9, 9, 255}, {30, 50, 9, 9, 9, 255}, {10, 30, 9, 9, 9, 255}, {30, 10, 9, 9, 9, 255}};
+    EXPECT_FALSE(r.FillFan(mid, back, 3, false, false));
+    EXPECT_FALSE(r.FillFan(mid, twice, 8, true, false));
+    EXPECT_EQ(px, std::vector<Uint32>(px.size(), 0));
 }
