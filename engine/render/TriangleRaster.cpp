@@ -48,6 +48,14 @@ uint32_t Mix(uint32_t src, uint32_t dst) {
 
 long long Within(int v) { return std::clamp(v, -TriangleRaster::kReach, TriangleRaster::kReach); }
 
+// Which quarter about the origin a direction lies in (not 0, 0): each takes one of its edges.
+int Quarter(long long x, long long y) {
+    if (x > 0 && y >= 0) return 0;
+    if (x <= 0 && y > 0) return 1;
+    if (x < 0 && y <= 0) return 2;
+    return 3;
+}
+
 // Pixels from .. to of a row in one colour: an opaque span is a plain fill, a clear one leaves the pixels.
 void Span(uint32_t* line, int from, int to, uint32_t flat, bool blend) {
     const uint32_t a = flat >> 24;
@@ -154,10 +162,9 @@ bool TriangleRaster::FillFan(const Vertex& centre, const Vertex* rim, int n, boo
     // Side by side: every triangle winds the same way about the centre, and
     // together they go round it once at most (closed: exactly once).
     const Point c{Within(centre.x) << kHalf, Within(centre.y) << kHalf};
-    const int count = closed ? n : n - 1;
-    int winding = 0;
-    double swept = 0;
-    for (int i = 0; i < count; ++i) {
+    const int triangles = closed ? n : n - 1;
+    int winding = 0, quarters = 0;  // quarter turns about the centre crossed, going round
+    for (int i = 0; i < triangles; ++i) {
         const Vertex& va = rim[i];
         const Vertex& vb = rim[(i + 1) % n];
         const Point a{Within(va.x) << kHalf, Within(va.y) << kHalf}, b{Within(vb.x) << kHalf, Within(vb.y) << kHalf};
@@ -171,11 +178,14 @@ bool TriangleRaster::FillFan(const Vertex& centre, const Vertex* rim, int n, boo
         const int w = area > 0 ? 1 : -1;
         if (winding != 0 && w != winding) return false;
         winding = w;
-        swept += std::atan2(static_cast<double>(ax * by - ay * bx), static_cast<double>(ax * bx + ay * by));
+        // Less than half a turn, one way: at most two quarters are crossed.
+        const int crossed = ((Quarter(bx, by) - Quarter(ax, ay)) * w + 4) % 4;
+        if (crossed == 3) return false;
+        quarters += crossed;
     }
     if (winding == 0 || m < 3) return true;  // no area: no triangle of it fills a pixel either
-    constexpr double kTurn = 6.283185307179586;
-    if (std::fabs(swept) > kTurn + 1e-6 || (closed && std::fabs(swept) < kTurn - 1e-6)) return false;
+    // Closed, the fan goes round exactly once; open, less than once for sure.
+    if (closed ? quarters != 4 : quarters > 3) return false;
     const bool clockwise = winding > 0;
 
     long long minX = d[0].x, maxX = d[0].x, minY = d[0].y, maxY = d[0].y;
@@ -191,31 +201,56 @@ bool TriangleRaster::FillFan(const Vertex& centre, const Vertex* rim, int n, boo
     const uint32_t flat = (static_cast<uint32_t>(centre.a) << 24) | (static_cast<uint32_t>(centre.r) << 16) |
                           (static_cast<uint32_t>(centre.g) << 8) | centre.b;
 
-    // Where the outline crosses a row: each crossing edge puts the pixels on its
-    // inner side in (from its first, or up to its last); a pixel is inside where
-    // it is in once more than out, so a zero-wide spike of the outline, crossed
-    // twice at one place, cancels itself whatever order the two come in.
+    // The outline's edges by the rows whose pixel centres they cross (a centre
+    // lies between whole pixels, a vertex on them: a row never meets a corner),
+    // with their edge function stepped row to row.
+    struct Edge {
+        int first, last;           // rows
+        long long w, down, stepX;  // at the first row's first pixel (the tie-break in), per row, per pixel
+    };
+    Edge edges[kMost];
+    int count = 0;
+    for (int e = 0; e < m; ++e) {
+        const Point a = d[e], b = d[(e + 1) % m];
+        if (a.y == b.y) continue;  // along a row: never crossed
+        // Rows y with centre 2y + 1 strictly between the ends' y.
+        const int first = static_cast<int>(std::max<long long>(y0, (std::min(a.y, b.y) >> kHalf)));
+        const int last = static_cast<int>(std::min<long long>(y1 - 1, ((std::max(a.y, b.y) - 1) >> kHalf)));
+        if (first > last) continue;
+        const long long py = (static_cast<long long>(first) << kHalf) + 1;
+        Edge& g = edges[count];
+        g.first = first, g.last = last;
+        g.stepX = (a.y - b.y) << kHalf;
+        g.w = Cross(a, b, px, py);
+        g.down = (b.x - a.x) << kHalf;
+        if (!clockwise) g.stepX = -g.stepX, g.w = -g.w, g.down = -g.down;
+        g.w += TopLeft(a, b, clockwise) ? 0 : -1;
+        const int row = g.first;
+        for (int j = count++; j > 0 && edges[j - 1].first > row; --j) std::swap(edges[j], edges[j - 1]);
+    }
+
+    // Each crossing edge puts the pixels on its inner side in (from its first,
+    // or up to its last); a pixel is inside where it is in once more than out, so
+    // a zero-wide spike of the outline, crossed twice at one place, cancels itself.
     struct Event {
         int at, delta;
     };
-    Event events[2 * kMost];
+    Event events[kMost];
+    int active[kMost];
+    int live = 0, next = 0;
     uint32_t* line = pixels_ + static_cast<long>(y0) * pitch_ + bx;
     for (int y = y0; y < y1; ++y, line += pitch_) {
-        // Pixel centres lie between whole pixels, vertices on them: a row never meets a corner.
-        const long long py = (static_cast<long long>(y) << kHalf) + 1;
+        while (next < count && edges[next].first == y) active[live++] = next++;
         int k = 0;
-        for (int e = 0; e < m; ++e) {
-            const Point a = d[e], b = d[(e + 1) % m];
-            if ((a.y < py) == (b.y < py)) continue;
-            long long stepX = (a.y - b.y) << kHalf;
-            long long w = Cross(a, b, px, py);
-            if (!clockwise) stepX = -stepX, w = -w;
-            w += TopLeft(a, b, clockwise) ? 0 : -1;
-            // In from its first pixel, or out after its last.
-            const Event ev = stepX > 0 ? Event{CeilDiv(-w, stepX, -1, bw), 1} : Event{FloorDiv(w, -stepX, -1, bw) + 1, -1};
+        for (int q = 0; q < live;) {
+            Edge& g = edges[active[q]];
+            const Event ev = g.stepX > 0 ? Event{CeilDiv(-g.w, g.stepX, -1, bw), 1} : Event{FloorDiv(g.w, -g.stepX, -1, bw) + 1, -1};
             int j = k++;
             for (; j > 0 && events[j - 1].at > ev.at; --j) events[j] = events[j - 1];
             events[j] = ev;
+            g.w += g.down;
+            if (g.last == y) active[q] = active[--live];
+            else ++q;
         }
         int depth = 0, spanFrom = 0;
         for (int j = 0; j < k;) {
