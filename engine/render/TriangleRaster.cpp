@@ -99,7 +99,6 @@ void TriangleRaster::Fill(const Vertex& v0, const Vertex& v1, const Vertex& v2, 
                          v1.g == v2.g && v1.b == v2.b && v1.a == v2.a;
     auto argb = [](uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return (a << 24) | (r << 16) | (g << 8) | b; };
     const uint32_t flat = argb(v0.r, v0.g, v0.b, v0.a);
-    const double inverse = 1.0 / static_cast<double>(area);
 
     uint32_t* line = pixels_ + static_cast<long>(by) * pitch_ + bx;
     for (int y = 0; y < bh; ++y, line += pitch_) {
@@ -119,24 +118,32 @@ void TriangleRaster::Fill(const Vertex& v0, const Vertex& v1, const Vertex& v2, 
             for (int k = 0; k < 3; ++k) row[k] += stepY[k];
             continue;
         }
-        for (int i = from; i <= to; ++i) {
-            uint32_t c = flat;
-            {
-                const long long w0 = row[0] + i * stepX[0];
-                const long long w1 = row[1] + i * stepX[1];
-                const long long w2 = row[2] + i * stepX[2];
-                // The weights are not negative inside: the quotient by the reciprocal, set right
-                // by one where rounding missed, is the exact whole division at a fraction of its cost.
-                auto at = [&](uint8_t a0, uint8_t a1, uint8_t a2) {
-                    const long long n = w0 * a0 + w1 * a1 + w2 * a2;
-                    long long q = static_cast<long long>(static_cast<double>(n) * inverse);
-                    if (q * area > n) --q;
-                    else if ((q + 1) * area <= n) ++q;
-                    return static_cast<uint32_t>(q);
-                };
-                c = argb(at(v0.r, v1.r, v2.r), at(v0.g, v1.g, v2.g), at(v0.b, v1.b, v2.b), at(v0.a, v1.a, v2.a));
+        if (from <= to) {
+            // Each channel's weighted sum grows by the same amount pixel to pixel: its
+            // quotient by the area is stepped whole and remainder, exactly the division.
+            struct Channel {
+                long long q, r, dq, dr;
+            } ch[4];
+            const uint8_t c0[4] = {v0.r, v0.g, v0.b, v0.a}, c1[4] = {v1.r, v1.g, v1.b, v1.a}, c2[4] = {v2.r, v2.g, v2.b, v2.a};
+            const long long w0 = row[0] + from * stepX[0], w1 = row[1] + from * stepX[1], w2 = row[2] + from * stepX[2];
+            for (int k = 0; k < 4; ++k) {
+                // The weights are not negative inside: so is the sum.
+                const long long n = w0 * c0[k] + w1 * c1[k] + w2 * c2[k];
+                const long long dn = stepX[0] * c0[k] + stepX[1] * c1[k] + stepX[2] * c2[k];
+                ch[k].q = n / area, ch[k].r = n % area;
+                ch[k].dq = dn / area, ch[k].dr = dn % area;
+                if (ch[k].dr < 0) ch[k].dr += area, --ch[k].dq;  // rounded down, the remainder not negative
             }
-            line[i] = blend ? Mix(c, line[i]) : c;
+            for (int i = from;; ++i) {
+                const uint32_t c = argb(static_cast<uint32_t>(ch[0].q), static_cast<uint32_t>(ch[1].q), static_cast<uint32_t>(ch[2].q),
+                                        static_cast<uint32_t>(ch[3].q));
+                line[i] = blend ? Mix(c, line[i]) : c;
+                if (i == to) break;
+                for (Channel& h : ch) {
+                    h.q += h.dq, h.r += h.dr;
+                    if (h.r >= area) h.r -= area, ++h.q;
+                }
+            }
         }
         for (int k = 0; k < 3; ++k) row[k] += stepY[k];
     }
