@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "engine/render/SdlTarget.h"
 
@@ -29,8 +32,52 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d) {
     return lane(0, a) | lane(8, a) | lane(16, a) | lane(24, 255);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight at a time where the processor has AVX2: the same arithmetic, each 128-bit half as below.
+__attribute__((target("avx2"))) int BlendRowAvx2(const uint32_t* s, uint32_t* d, int n) {
+    int i = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi32(255);
+    const __m256i ones = _mm256_set1_epi16(255);
+    const __m256i alphaLane = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    for (; i + 8 <= n; i += 8) {
+        const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i a = _mm256_srli_epi32(sp, 24);
+        const __m256i none = _mm256_cmpeq_epi32(a, zero), all = _mm256_cmpeq_epi32(a, full);
+        const int noneMask = _mm256_movemask_epi8(none), allMask = _mm256_movemask_epi8(all);
+        if (noneMask == -1) continue;  // eight clear pixels: nothing to do
+        if (allMask == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sp);
+            continue;
+        }
+        const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        const __m256i a16 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        const __m256i aLo = _mm256_unpacklo_epi32(a16, a16), aHi = _mm256_unpackhi_epi32(a16, a16);
+        const __m256i kLo = _mm256_xor_si256(aLo, ones), kHi = _mm256_xor_si256(aHi, ones);
+        const __m256i wLo = _mm256_or_si256(aLo, alphaLane), wHi = _mm256_or_si256(aHi, alphaLane);
+        const __m256i lo = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sp, zero), wLo), 8),
+                                            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dp, zero), kLo), 8));
+        const __m256i hi = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sp, zero), wHi), 8),
+                                            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dp, zero), kHi), 8));
+        __m256i out = _mm256_packus_epi16(lo, hi);
+        out = _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(none, all), out),
+                              _mm256_or_si256(_mm256_and_si256(none, dp), _mm256_and_si256(all, sp)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+    }
+    return i;
+}
+
+bool HasAvx2() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return has;
+}
+#endif
+
 void BlendRow(const uint32_t* s, uint32_t* d, int n) {
     int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) i = BlendRowAvx2(s, d, n);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi32(255);
