@@ -118,13 +118,12 @@ void World::HookList::Settle() {
 template <class Fn>
 void World::RunHook(HookList& list, Fn&& fn) {
     list.iterating = true;
+    // The behaviour's own flag answers "enabled and active in the scene", so
+    // the walk reads behaviours only, never their entities.
     for (size_t i = 0; i < list.items.size(); ++i) {
-        // The behaviour two rounds ahead, then its entity once it has come in.
-        if (i + 2 * kPrefetchAhead < list.items.size()) Prefetch(list.items[i + 2 * kPrefetchAhead]);
-        if (i + kPrefetchAhead < list.items.size())
-            if (const Behaviour* next = list.items[i + kPrefetchAhead]) Prefetch(next->entity_);
+        if (i + kPrefetchAhead < list.items.size()) Prefetch(list.items[i + kPrefetchAhead]);
         Behaviour* b = list.items[i];
-        if (b && b->enabled_ && b->entity_->activeInHierarchy_) fn(*b);
+        if (b && b->running_) fn(*b);
     }
     list.iterating = false;
     list.Settle();
