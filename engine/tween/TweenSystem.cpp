@@ -87,10 +87,11 @@ struct PlayPos {
     double pos;
 };
 
-/// Which play `t` seconds (after the delay) fall in, and how far into it.
+/// Which play `t` seconds (after the delay, never negative) fall in, and how far into it.
 PlayPos Locate(double t, double length, int plays) {
     if (plays > 0 && t + kTimeSlack >= length * plays) return {plays - 1, length};
-    const auto play = static_cast<int64_t>(std::floor(t / length));
+    // Truncation is the floor here (t >= 0) and, unlike std::floor, needs no library call.
+    const auto play = static_cast<int64_t>(t / length);
     return {play, std::clamp(t - static_cast<double>(play) * length, 0.0, length)};
 }
 
@@ -346,7 +347,9 @@ void TweenSystem::PlaceCallback(TweenId sequence, bool append, float seconds, st
 
 // --- playing --------------------------------------------------------------------
 
-bool TweenSystem::TargetAlive(const Record& r) const { return Object::IsAlive(r.owner) && Object::IsAlive(r.target); }
+bool TweenSystem::TargetAlive(const Record& r) const {
+    return Object::IsAlive(r.owner) && (r.target == r.owner || Object::IsAlive(r.target));
+}
 
 void TweenSystem::Begin(uint32_t slot) {
     Record& r = At(slot);
@@ -414,7 +417,7 @@ void TweenSystem::Render(uint32_t slot, Record& r, int64_t play, double pos) {
     if (r.sequence)
         RenderSequence(slot, r.length * eased, Forward(r, play));
     else
-        Apply(slot, eased);
+        Apply(slot, r, eased);
 }
 
 void TweenSystem::RenderSequence(uint32_t slot, double time, bool forward) {
@@ -480,12 +483,11 @@ void TweenSystem::SeekNested(TweenId id, double local, bool forward) {
         const PlayPos p = Locate(t, c->length, std::max(1, c->loops));
         eased = Progress(*c, p.play, p.pos);
     }
-    Apply(id.slot, eased);
+    Apply(id.slot, *c, eased);
     if (forward && !c->Dead() && before + kTimeSlack < span && local + kTimeSlack >= span) RunOnComplete(id.slot);
 }
 
-void TweenSystem::Apply(uint32_t slot, double eased) {
-    Record& r = At(slot);
+void TweenSystem::Apply(uint32_t slot, const Record& r, double eased) {
     if (!TargetAlive(r)) {
         KillSlot(slot);
         return;

@@ -86,7 +86,7 @@ private:
     void RenderSequence(uint32_t slot, double time, bool forward);
     void Rewind(uint32_t slot);
     void SeekNested(TweenId id, double local, bool forward);
-    void Apply(uint32_t slot, double eased);
+    void Apply(uint32_t slot, const Record& r, double eased);
     void CompleteSlot(uint32_t slot);
     void Finish(uint32_t slot);
     void KillSlot(uint32_t slot);
