@@ -131,7 +131,7 @@ void TweenSystem::Advance(float scaledDt) {
             continue;
         }
         r->elapsed += scaledDt;
-        Play(id.slot);
+        if (!StepWithinPlay(id.slot, *r)) Play(id.slot);
     }
     --busy_;
     if (orderDirty_) {
@@ -347,9 +347,6 @@ void TweenSystem::PlaceCallback(TweenId sequence, bool append, float seconds, st
 
 // --- playing --------------------------------------------------------------------
 
-bool TweenSystem::TargetAlive(const Record& r) const {
-    return Object::IsAlive(r.owner) && (r.target == r.owner || Object::IsAlive(r.target));
-}
 
 void TweenSystem::Begin(uint32_t slot) {
     Record& r = At(slot);
@@ -487,11 +484,29 @@ void TweenSystem::SeekNested(TweenId id, double local, bool forward) {
     if (forward && !c->Dead() && before + kTimeSlack < span && local + kTimeSlack >= span) RunOnComplete(id.slot);
 }
 
+bool TweenSystem::StepWithinPlay(uint32_t slot, const Record& r) {
+    // Most steps of most tweens: a started transform tween moving inside the
+    // play it was already in. No game code runs on this path (no getter,
+    // setter or callback), so the checks Play makes around them are not needed.
+    if (r.sequence || !r.started || r.property > TweenProperty::LocalScale || r.length <= 0) return false;
+    if (r.elapsed + kTimeSlack < r.delay) return false;
+    const double t = std::max(0.0, r.elapsed - r.delay);
+    if (r.loops > 0 && t + kTimeSlack >= r.length * r.loops) return false;  // finishing
+    const PlayPos goal = Locate(t, r.length, -1);
+    if (goal.play != r.loop) return false;
+    Write(slot, r, Progress(r, goal.play, goal.pos));
+    return true;
+}
+
 void TweenSystem::Apply(uint32_t slot, const Record& r, double eased) {
     if (!TargetAlive(r)) {
         KillSlot(slot);
         return;
     }
+    Write(slot, r, eased);
+}
+
+void TweenSystem::Write(uint32_t slot, const Record& r, double eased) {
     const PropertyOps& ops = OpsOf(r);
     const Extras& x = ExtrasOf(slot);
     if (r.property == TweenProperty::Shake) {

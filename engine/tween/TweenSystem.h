@@ -86,7 +86,11 @@ private:
     void RenderSequence(uint32_t slot, double time, bool forward);
     void Rewind(uint32_t slot);
     void SeekNested(TweenId id, double local, bool forward);
+    /// The common step, done in place; false when it needs the whole of Play.
+    bool StepWithinPlay(uint32_t slot, const Record& r);
     void Apply(uint32_t slot, const Record& r, double eased);
+    /// Apply without the liveness check, for callers that just made it.
+    void Write(uint32_t slot, const Record& r, double eased);
     void CompleteSlot(uint32_t slot);
     void Finish(uint32_t slot);
     void KillSlot(uint32_t slot);
@@ -94,7 +98,9 @@ private:
     void Retire(uint32_t slot, bool completed);
     void RunOnComplete(uint32_t slot);
     void Settle();
-    bool TargetAlive(const Record& r) const;
+    bool TargetAlive(const Record& r) const {
+        return Object::IsAlive(r.owner) && (r.target == r.owner || Object::IsAlive(r.target));
+    }
     float LengthOf(TweenId id) const;
 
     // The pool: records in blocks that never move, so a record stays put while
