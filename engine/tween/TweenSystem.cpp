@@ -492,9 +492,15 @@ bool TweenSystem::StepWithinPlay(uint32_t slot, const Record& r) {
     if (r.elapsed + kTimeSlack < r.delay) return false;
     const double t = std::max(0.0, r.elapsed - r.delay);
     if (r.loops > 0 && t + kTimeSlack >= r.length * r.loops) return false;  // finishing
-    const PlayPos goal = Locate(t, r.length, -1);
-    if (goal.play != r.loop) return false;
-    Write(slot, r, Progress(r, goal.play, goal.pos));
+    // Well inside the play it was in, Locate's division would name that same
+    // play: the margin (2^-40 of the play's end) dwarfs the rounding of t / length.
+    // Near an edge, or past it, Play does it the long way.
+    const double start = static_cast<double>(r.loop) * r.length;
+    const double end = start + r.length;
+    const double margin = end * 0x1p-40;
+    if (!(t > start + margin && t + margin < end)) return false;
+    const double pos = std::clamp(t - start, 0.0, r.length);  // as Locate has it
+    Write(slot, r, Progress(r, r.loop, pos));
     return true;
 }
 
