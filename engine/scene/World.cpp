@@ -290,7 +290,9 @@ bool World::SendMessage(std::string_view entity, std::string_view op, const Mess
 
 void World::DestroyDue() {
     if (destroyQueue_.empty()) return;
-    std::vector<Ref<Entity>> queue(destroyQueue_.begin(), destroyQueue_.end());
+    // Kept between frames: an entity waiting out a delay is looked at every frame.
+    std::vector<Ref<Entity>>& queue = destroyScratch_;
+    queue.assign(destroyQueue_.begin(), destroyQueue_.end());
     destroyQueue_.clear();
     for (auto& r : queue) {
         Entity* e = r.Get();
@@ -300,6 +302,7 @@ void World::DestroyDue() {
         else
             destroyQueue_.push_back(e);
     }
+    queue.clear();
     CompactEntities();
 }
 

@@ -62,6 +62,12 @@ static_assert(std::size(kProperties) == static_cast<size_t>(TweenProperty::Shake
 
 const PropertyOps& OpsOf(const Record& r) { return kProperties[static_cast<size_t>(r.property)]; }
 
+/// Written straight into a Transform: no game code (getter, setter) runs to read or write it.
+constexpr bool IsPlainTransform(TweenProperty p) {
+    return p == TweenProperty::Position || p == TweenProperty::LocalPosition || p == TweenProperty::Rotation ||
+           p == TweenProperty::LocalScale;
+}
+
 /// `d` brought into (-180, 180].
 float Wrap180(float d) {
     d = std::fmod(d, 360.0f);
@@ -488,7 +494,7 @@ bool TweenSystem::StepWithinPlay(uint32_t slot, const Record& r) {
     // Most steps of most tweens: a started transform tween moving inside the
     // play it was already in. No game code runs on this path (no getter,
     // setter or callback), so the checks Play makes around them are not needed.
-    if (r.sequence || !r.started || r.property > TweenProperty::LocalScale || r.length <= 0) return false;
+    if (r.sequence || !r.started || !IsPlainTransform(r.property) || r.length <= 0) return false;
     if (r.elapsed + kTimeSlack < r.delay) return false;
     const double t = std::max(0.0, r.elapsed - r.delay);
     if (r.loops > 0 && t + kTimeSlack >= r.length * r.loops) return false;  // finishing
