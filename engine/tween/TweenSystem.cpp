@@ -62,6 +62,20 @@ static_assert(std::size(kProperties) == static_cast<size_t>(TweenProperty::Shake
 
 const PropertyOps& OpsOf(const Record& r) { return kProperties[static_cast<size_t>(r.property)]; }
 
+/// Writes the value `eased` of the way from `from` to `to` through `ops`. Inline, so
+/// that with `ops` a fixed entry of the table its functions are inlined too.
+inline void WriteValue(const PropertyOps& ops, const Record& r, const Extras& x, double eased) {
+    const Vec3 v = eased >= 1.0 ? r.to : eased <= 0.0 ? r.from : r.from + (r.to - r.from) * static_cast<float>(eased);
+    if (r.axes == kAxisAll) {
+        ops.write(r, x, v);
+        return;
+    }
+    // One-axis moves leave the other axes to whoever else moves the target.
+    // (Built whole, not axis by axis: partial writes stall the read that follows.)
+    const Vec3 now = ops.read(r, x);
+    ops.write(r, x, Vec3{r.axes & kAxisX ? v.x : now.x, r.axes & kAxisY ? v.y : now.y, r.axes & kAxisZ ? v.z : now.z});
+}
+
 /// Written straight into a Transform: no game code (getter, setter) runs to read or write it.
 constexpr bool IsPlainTransform(TweenProperty p) {
     return p == TweenProperty::Position || p == TweenProperty::LocalPosition || p == TweenProperty::Rotation ||
@@ -506,7 +520,17 @@ bool TweenSystem::StepWithinPlay(uint32_t slot, const Record& r) {
     const double margin = end * 0x1p-40;
     if (!(t > start + margin && t + margin < end)) return false;
     const double pos = std::clamp(t - start, 0.0, r.length);  // as Locate has it
-    Write(slot, r, Progress(r, r.loop, pos));
+    const double eased = Progress(r, r.loop, pos);
+    const Extras& x = ExtrasOf(slot);  // (not read by transform properties)
+    // One case per property, so each writes through its own table entry, inlined.
+    constexpr auto at = [](TweenProperty p) -> const PropertyOps& { return kProperties[static_cast<size_t>(p)]; };
+    switch (r.property) {
+        case TweenProperty::Position: WriteValue(at(TweenProperty::Position), r, x, eased); break;
+        case TweenProperty::LocalPosition: WriteValue(at(TweenProperty::LocalPosition), r, x, eased); break;
+        case TweenProperty::Rotation: WriteValue(at(TweenProperty::Rotation), r, x, eased); break;
+        case TweenProperty::LocalScale: WriteValue(at(TweenProperty::LocalScale), r, x, eased); break;
+        default: Write(slot, r, eased); break;
+    }
     return true;
 }
 
@@ -533,15 +557,7 @@ void TweenSystem::Write(uint32_t slot, const Record& r, double eased) {
         ops.write(r, x, r.from + offset);
         return;
     }
-    const Vec3 v = eased >= 1.0 ? r.to : eased <= 0.0 ? r.from : r.from + (r.to - r.from) * static_cast<float>(eased);
-    if (r.axes == kAxisAll) {
-        ops.write(r, x, v);
-        return;
-    }
-    // One-axis moves leave the other axes to whoever else moves the target.
-    // (Built whole, not axis by axis: partial writes stall the read that follows.)
-    const Vec3 now = ops.read(r, x);
-    ops.write(r, x, Vec3{r.axes & kAxisX ? v.x : now.x, r.axes & kAxisY ? v.y : now.y, r.axes & kAxisZ ? v.z : now.z});
+    WriteValue(ops, r, x, eased);
 }
 
 void TweenSystem::CompleteSlot(uint32_t slot) {
