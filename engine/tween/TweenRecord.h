@@ -35,23 +35,13 @@ struct SequenceItem {
 // What every step of every tween reads and writes, and nothing else: records
 // lie back to back, so stepping thousands of tweens streams through memory
 // instead of pulling in callbacks and strings it never looks at.
+// What a step decides on (is it live, whose is it, which path) comes first,
+// within 32 bytes, so that it is in the first cache line a record touches.
 struct TweenRecord {
     uint32_t serial = 0;        ///< 0: a free slot
     uint32_t parent = kNoSlot;  ///< the sequence it belongs to
     ObjectId owner;             ///< the entity it dies with
     ObjectId target;            ///< the object it writes (the owner for Float and sequences)
-
-    // Timeline (seconds)
-    double length = 0;   ///< one play: a tween's duration, a sequence's timeline
-    double elapsed = 0;  ///< game time since its first step, delay included
-    int64_t loop = 0;    ///< the play being played
-    float delay = 0;
-    int loops = 1;       ///< plays; -1 forever
-
-    // What a transform tween writes
-    Transform* transform = nullptr;
-    Vec3 from, to;
-
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
     TweenProperty property = TweenProperty::Position;
@@ -63,8 +53,20 @@ struct TweenRecord {
     bool stepping : 1 = false;           ///< its timeline is being played right now
     bool completeRequested : 1 = false;  ///< Complete() from inside its own step, done after it
 
+    // Timeline (seconds)
+    int loops = 1;       ///< plays; -1 forever
+    float delay = 0;
+    double length = 0;   ///< one play: a tween's duration, a sequence's timeline
+    double elapsed = 0;  ///< game time since its first step, delay included
+    int64_t loop = 0;    ///< the play being played
+
+    // What a transform tween writes
+    Transform* transform = nullptr;
+    Vec3 from, to;
+
     bool Dead() const { return killed || completed; }
 };
+static_assert(sizeof(TweenRecord) <= 96, "two records to three cache lines");
 
 // The rest of a record: read when a tween starts, completes, or drives
 // something other than a transform, and by sequences.

@@ -137,8 +137,13 @@ void TweenSystem::Advance(float scaledDt) {
     // Only what exists now: tweens made by callbacks during this pass step next time.
     const size_t n = order_.size();
     for (size_t i = 0; i < n; ++i) {
-        // Records two rounds ahead, then the transform of one that has come in.
-        if (i + 2 * kPrefetchAhead < n) Prefetch(&At(order_[i + 2 * kPrefetchAhead].slot));
+        // Records two rounds ahead (both lines a record may span), then the
+        // transform of one that has come in.
+        if (i + 2 * kPrefetchAhead < n) {
+            const char* ahead = reinterpret_cast<const char*>(&At(order_[i + 2 * kPrefetchAhead].slot));
+            Prefetch(ahead);
+            Prefetch(ahead + sizeof(Record) - 1);
+        }
         if (i + kPrefetchAhead < n) {
             const Record& next = At(order_[i + kPrefetchAhead].slot);
             if (next.transform) Prefetch(next.transform);
