@@ -23,14 +23,17 @@ RoutineId RoutineScheduler::Start(Routine routine, ObjectId owner, const GameTim
     auto& p = h.promise();
     p.root = h;
     p.leaf = h;
-    Entry e{h, owner, nextId_++, now.frameCount, false};
-    entries_.push_back(e);  // listed first, so it can be stopped while it runs
-    if (!Run(h, e.id, now)) MarkDead(e.id);
+    const uint64_t id = nextId_++;
+    entries_.push_back({h, owner, id, now.frameCount});  // listed first, so it can be stopped while it runs
+    if (!Run(entries_.size() - 1, now)) MarkDead(entries_.size() - 1);
     Sweep();
-    return RoutineId{e.id};
+    return RoutineId{id};
 }
 
-bool RoutineScheduler::Run(Routine::Handle h, uint64_t id, const GameTime& now) {
+// Entries only ever get appended while a routine runs (sweeps wait for
+// running_ to reach 0), so an index stays good across the resume.
+bool RoutineScheduler::Run(size_t index, const GameTime& now) {
+    const Routine::Handle h = entries_[index].root;
     auto& root = h.promise();
     root.wait.kind = WaitKind::None;
     if (root.wait.until_) root.wait.until_ = nullptr;
@@ -40,41 +43,60 @@ bool RoutineScheduler::Run(Routine::Handle h, uint64_t id, const GameTime& now) 
     if (root.exception) {
         auto ex = root.exception;
         root.exception = nullptr;
-        MarkDead(id);
+        MarkDead(index);
         Sweep();
         std::rethrow_exception(ex);
     }
     if (h.done()) return false;
     if (root.wait.kind == WaitKind::Seconds) root.wait.until = now.time + root.wait.seconds;
+    Entry& e = entries_[index];  // the list may have grown meanwhile
+    e.wait = root.wait.kind;
+    e.until = root.wait.until;
     return true;
 }
 
-void RoutineScheduler::MarkDead(uint64_t id) {
-    for (Entry& e : entries_)
-        if (e.id == id) e.dead = true;
+void RoutineScheduler::MarkDead(size_t index) {
+    entries_[index].dead = true;
     needsSweep_ = true;
 }
 
 void RoutineScheduler::ResumeDue(const GameTime& now) {
     const size_t n = entries_.size();  // routines started during this pass wait for the next frame
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kPrefetchAhead < n) Prefetch(&entries_[i + kPrefetchAhead].root.promise().wait);
-        if (entries_[i].dead || entries_[i].lastFrame >= now.frameCount) continue;
-        auto& w = entries_[i].root.promise().wait;
-        bool due = false;
-        switch (w.kind) {
+    const auto due = [&](const Entry& e) {
+        if (e.dead || e.lastFrame >= now.frameCount) return false;
+        switch (e.wait) {
             case WaitKind::None:
-            case WaitKind::NextFrame: due = true; break;
-            case WaitKind::Seconds: due = now.time + kTimeSlack >= w.until; break;
-            case WaitKind::Until: due = !w.until_ || w.until_(); break;
+            case WaitKind::NextFrame: return true;
+            case WaitKind::Seconds: return now.time + kTimeSlack >= e.until;
+            case WaitKind::Until: return true;  // its condition is asked below
         }
-        if (!due) continue;
-        entries_[i].lastFrame = now.frameCount;
-        // Copied out: the vector may grow while it runs.
-        const Routine::Handle h = entries_[i].root;
-        const uint64_t id = entries_[i].id;
-        if (!Run(h, id, now)) MarkDead(id);
+        return false;
+    };
+    // Counted as running for the whole pass: a wait condition that starts or
+    // stops routines must not have the list swept under the walk.
+    ++running_;
+    try {
+        for (size_t i = 0; i < n; ++i) {
+            // The frame of a routine a few turns ahead, if it is going to run.
+            if (i + kPrefetchAhead < n && due(entries_[i + kPrefetchAhead])) {
+                const char* frame = static_cast<const char*>(entries_[i + kPrefetchAhead].root.address());
+                Prefetch(frame);
+                Prefetch(frame + 64);
+            }
+            if (!due(entries_[i])) continue;
+            if (entries_[i].wait == WaitKind::Until) {
+                const auto& condition = entries_[i].root.promise().wait.until_;
+                if (condition && !condition()) continue;
+            }
+            entries_[i].lastFrame = now.frameCount;
+            if (!Run(i, now)) MarkDead(i);
+        }
+    } catch (...) {
+        --running_;
+        Sweep();
+        throw;
     }
+    --running_;
     Sweep();
 }
 

@@ -38,16 +38,21 @@ public:
     bool IsRunning(RoutineId id) const;
 
 private:
+    // What its wait is, copied out of the coroutine frame when it suspends:
+    // deciding who is due reads only this list, and touches the frames of
+    // those that run.
     struct Entry {
         Routine::Handle root;
         ObjectId owner;
         uint64_t id = 0;
         uint64_t lastFrame = 0;  ///< the frame it last ran in
+        double until = 0;        ///< game time at which a Seconds wait is over
+        WaitKind wait = WaitKind::None;
         bool dead = false;
     };
-    /// Runs the routine's innermost part; false when the routine is over.
-    bool Run(Routine::Handle root, uint64_t id, const GameTime& now);
-    void MarkDead(uint64_t id);
+    /// Runs the routine at `index` up to its next wait; false when the routine is over.
+    bool Run(size_t index, const GameTime& now);
+    void MarkDead(size_t index);
     void Sweep();
 
     std::vector<Entry> entries_;

@@ -15,6 +15,7 @@ bool Behaviour::IsActiveAndEnabled() const { return enabled_ && entity_ && entit
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    running_ = enabled && entity_ && entity_->ActiveInHierarchy();
     if (!entity_ || !entity_->built_ || !entity_->ActiveInHierarchy()) return;
     World& w = world();
     if (enabled) {

@@ -35,7 +35,9 @@ enum HookBits : uint8_t {
     kHookLateUpdate = 1 << 2,
 };
 
-class Behaviour : public Object {
+// Aligned to a cache line: the hook walks read the head of thousands of
+// behaviours a frame, and a small behaviour then costs one line, not two.
+class alignas(64) Behaviour : public Object {
 public:
     Behaviour() = default;
     ~Behaviour() override;
@@ -116,6 +118,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  ///< OnEnable ran and OnDisable has not
     bool listed_ = false;         ///< in the World's hook lists
+    bool running_ = false;        ///< enabled on an entity active in the scene, kept for the hook walks
     int hookSlot_[3] = {-1, -1, -1};  ///< index in each hook list, for removal in constant time
 };
 

@@ -18,6 +18,7 @@ void Entity::UpdateActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (auto& b : behaviours_) b->running_ = b->enabled_ && now;
     if (built_) {
         if (now)
             world_.OnActivated(*this);
@@ -31,6 +32,7 @@ Behaviour* Entity::Attach(std::unique_ptr<Behaviour> b, uint8_t hooks) {
     Behaviour* raw = b.get();
     raw->entity_ = this;
     raw->hooks_ = hooks;
+    raw->running_ = raw->enabled_ && activeInHierarchy_;
     behaviours_.push_back(std::move(b));
     world_.Attached(*this, *raw);
     return raw;

@@ -15,7 +15,9 @@ namespace eng {
 
 class World;
 
-class Entity final : public Object {
+// Aligned to a cache line so that what every frame touches (the active flags
+// and the transform's position) shares one line.
+class alignas(64) Entity final : public Object {
 public:
     Entity(World& world, std::string name);
     ~Entity() override;
@@ -88,15 +90,17 @@ private:
     friend class Behaviour;
     void UpdateActiveInHierarchy(bool parentActive);
 
-    World& world_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    Transform transform_{*this};
-    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    // Hot: read by every hook walk and every move.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool built_ = false;          ///< creation finished; from now on activation wakes behaviours
     bool keepAcrossLoads_ = false;
+    Transform transform_{*this};
+
+    World& world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
     double destroyAt_ = -1;       ///< game time of destruction, or -1
     uint64_t order_ = 0;          ///< creation order, for stable iteration
     size_t slot_ = 0;             ///< index in the World's entity list

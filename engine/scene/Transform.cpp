@@ -29,13 +29,9 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {p.x * inv(localScale_.x), p.y * inv(localScale_.y), p.z * inv(localScale_.z)};
 }
 
-Vec3 Transform::Position() const {
-    return parent_ ? parent_->transform().TransformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::ParentedPosition() const { return parent_->transform().TransformPoint(localPosition_); }
 
-void Transform::SetPosition(Vec3 p) {
-    localPosition_ = parent_ ? parent_->transform().InverseTransformPoint(p) : p;
-}
+void Transform::SetParentedPosition(Vec3 p) { localPosition_ = parent_->transform().InverseTransformPoint(p); }
 
 Vec3 Transform::EulerAngles() const {
     return parent_ ? parent_->transform().EulerAngles() + localEuler_ : localEuler_;

@@ -21,8 +21,13 @@ public:
     Entity& entity() const { return owner_; }
 
     // World space (world units, degrees)
-    Vec3 Position() const;
-    void SetPosition(Vec3 p);
+    Vec3 Position() const { return parent_ ? ParentedPosition() : localPosition_; }
+    void SetPosition(Vec3 p) {
+        if (parent_)
+            SetParentedPosition(p);
+        else
+            localPosition_ = p;
+    }
     Vec3 EulerAngles() const;
     void SetEulerAngles(Vec3 degrees);
     /// Product of the scales up the hierarchy.
@@ -54,12 +59,16 @@ public:
 
 private:
     friend class World;
-    Entity& owner_;
+    Vec3 ParentedPosition() const;
+    void SetParentedPosition(Vec3 p);
+
+    // What moves read and write every frame first, then the rest.
     Entity* parent_ = nullptr;
-    std::vector<Entity*> children_;
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
+    Entity& owner_;
+    std::vector<Entity*> children_;
 };
 
 }  // namespace eng

@@ -118,13 +118,12 @@ void World::HookList::Settle() {
 template <class Fn>
 void World::RunHook(HookList& list, Fn&& fn) {
     list.iterating = true;
+    // The behaviour's own flag answers "enabled and active in the scene", so
+    // the walk reads behaviours only, never their entities.
     for (size_t i = 0; i < list.items.size(); ++i) {
-        // The behaviour two rounds ahead, then its entity once it has come in.
-        if (i + 2 * kPrefetchAhead < list.items.size()) Prefetch(list.items[i + 2 * kPrefetchAhead]);
-        if (i + kPrefetchAhead < list.items.size())
-            if (const Behaviour* next = list.items[i + kPrefetchAhead]) Prefetch(next->entity_);
+        if (i + kPrefetchAhead < list.items.size()) Prefetch(list.items[i + kPrefetchAhead]);
         Behaviour* b = list.items[i];
-        if (b && b->enabled_ && b->entity_->activeInHierarchy_) fn(*b);
+        if (b && b->running_) fn(*b);
     }
     list.iterating = false;
     list.Settle();
@@ -291,7 +290,9 @@ bool World::SendMessage(std::string_view entity, std::string_view op, const Mess
 
 void World::DestroyDue() {
     if (destroyQueue_.empty()) return;
-    std::vector<Ref<Entity>> queue(destroyQueue_.begin(), destroyQueue_.end());
+    // Kept between frames: an entity waiting out a delay is looked at every frame.
+    std::vector<Ref<Entity>>& queue = destroyScratch_;
+    queue.assign(destroyQueue_.begin(), destroyQueue_.end());
     destroyQueue_.clear();
     for (auto& r : queue) {
         Entity* e = r.Get();
@@ -301,6 +302,7 @@ void World::DestroyDue() {
         else
             destroyQueue_.push_back(e);
     }
+    queue.clear();
     CompactEntities();
 }
 

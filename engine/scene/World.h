@@ -147,6 +147,7 @@ private:
     std::vector<Behaviour*>* startingBatch_ = nullptr;  ///< the batch being started, for safe removal
     HookList fixedUpdate_{0}, update_{1}, lateUpdate_{2};
     std::vector<Entity*> destroyQueue_;
+    std::vector<Ref<Entity>> destroyScratch_;  ///< DestroyDue's copy of the queue
 
     Input input_;
     SettingStore settings_;

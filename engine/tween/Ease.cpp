@@ -7,10 +7,10 @@ namespace eng {
 
 namespace {
 constexpr double kHalfPi = 1.57079632679489661923;
+}  // namespace
 
-using EaseFn = double (*)(double);
-
-// Indexed by Ease; keep in the enum's order.
+namespace detail {
+// Keep in the enum's order.
 constexpr EaseFn kEases[] = {
     [](double t) { return t; },                                  // Linear
     [](double t) { return 1.0 - std::cos(t * kHalfPi); },        // InSine
@@ -19,15 +19,6 @@ constexpr EaseFn kEases[] = {
     [](double t) { const double u = 1.0 - t; return 1.0 - u * u * u; },  // OutCubic
 };
 static_assert(std::size(kEases) == static_cast<size_t>(Ease::OutCubic) + 1, "one function per easing");
-}  // namespace
-
-namespace detail {
-double EvaluateExact(Ease ease, double t) {
-    // The ends are exact so that a finished tween sits exactly on its target.
-    if (!(t > 0.0)) return 0.0;
-    if (t >= 1.0) return 1.0;
-    return kEases[static_cast<size_t>(ease)](t);
-}
 }  // namespace detail
 
 float Evaluate(Ease ease, float t) { return static_cast<float>(detail::EvaluateExact(ease, t)); }

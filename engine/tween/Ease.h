@@ -21,8 +21,18 @@ inline constexpr Ease kDefaultEase = Ease::OutQuad;
 float Evaluate(Ease ease, float t);
 
 namespace detail {
+using EaseFn = double (*)(double);
+/// Indexed by Ease (Ease.cpp).
+extern const EaseFn kEases[];
+
 /// Evaluate in double, for timelines long enough that float steps would show.
-double EvaluateExact(Ease ease, double t);
+/// Inline: every tween calls it every frame.
+inline double EvaluateExact(Ease ease, double t) {
+    // The ends are exact so that a finished tween sits exactly on its target.
+    if (!(t > 0.0)) return 0.0;
+    if (t >= 1.0) return 1.0;
+    return kEases[static_cast<uint8_t>(ease)](t);
+}
 }  // namespace detail
 
 }  // namespace eng

@@ -17,6 +17,7 @@ namespace eng {
 
 namespace {
 using Record = detail::TweenRecord;
+using Extras = detail::TweenExtras;
 using detail::kNoSlot;
 using detail::SequenceItem;
 
@@ -28,37 +29,58 @@ constexpr int64_t kMaxPlaysPerStep = 64;
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
 // How each property is read and written. Single values travel in x.
+// Transform properties never look at the extras.
 struct PropertyOps {
-    Vec3 (*read)(const Record&);
-    void (*write)(Record&, Vec3);
+    Vec3 (*read)(const Record&, const Extras&);
+    void (*write)(const Record&, const Extras&, Vec3);
 };
 
 // Indexed by TweenProperty; keep in the enum's order.
 constexpr PropertyOps kProperties[] = {
-    {[](const Record& r) { return r.transform->Position(); },  // Position
-     [](Record& r, Vec3 v) { r.transform->SetPosition(v); }},
-    {[](const Record& r) { return r.transform->LocalPosition(); },  // LocalPosition
-     [](Record& r, Vec3 v) { r.transform->SetLocalPosition(v); }},
-    {[](const Record& r) { return r.transform->EulerAngles(); },  // Rotation
-     [](Record& r, Vec3 v) { r.transform->SetEulerAngles(v); }},
-    {[](const Record& r) { return r.transform->LocalScale(); },  // LocalScale
-     [](Record& r, Vec3 v) { r.transform->SetLocalScale(v); }},
-    {[](const Record& r) { return Vec3{r.getter ? r.getter() : 0.0f, 0}; },  // Float
-     [](Record& r, Vec3 v) {
-         if (r.setter) r.setter(v.x);
+    {[](const Record& r, const Extras&) { return r.transform->Position(); },  // Position
+     [](const Record& r, const Extras&, Vec3 v) { r.transform->SetPosition(v); }},
+    {[](const Record& r, const Extras&) { return r.transform->LocalPosition(); },  // LocalPosition
+     [](const Record& r, const Extras&, Vec3 v) { r.transform->SetLocalPosition(v); }},
+    {[](const Record& r, const Extras&) { return r.transform->EulerAngles(); },  // Rotation
+     [](const Record& r, const Extras&, Vec3 v) { r.transform->SetEulerAngles(v); }},
+    {[](const Record& r, const Extras&) { return r.transform->LocalScale(); },  // LocalScale
+     [](const Record& r, const Extras&, Vec3 v) { r.transform->SetLocalScale(v); }},
+    {[](const Record&, const Extras& x) { return Vec3{x.getter ? x.getter() : 0.0f, 0}; },  // Float
+     [](const Record&, const Extras& x, Vec3 v) {
+         if (x.setter) x.setter(v.x);
      }},
-    {[](const Record& r) { return Vec3{r.sprite->Alpha(), 0}; },  // SpriteAlpha
-     [](Record& r, Vec3 v) { r.sprite->SetAlpha(v.x); }},
-    {[](const Record& r) { return Vec3{r.sprite->GetFloat(r.materialName), 0}; },  // MaterialFloat
-     [](Record& r, Vec3 v) { r.sprite->SetFloat(r.materialName, v.x); }},
-    {[](const Record& r) { return Vec3{r.camera->Size(), 0}; },  // CameraSize
-     [](Record& r, Vec3 v) { r.camera->SetSize(v.x); }},
-    {[](const Record& r) { return r.transform->Position(); },  // Shake
-     [](Record& r, Vec3 v) { r.transform->SetPosition(v); }},
+    {[](const Record&, const Extras& x) { return Vec3{x.sprite->Alpha(), 0}; },  // SpriteAlpha
+     [](const Record&, const Extras& x, Vec3 v) { x.sprite->SetAlpha(v.x); }},
+    {[](const Record&, const Extras& x) { return Vec3{x.sprite->GetFloat(x.materialName), 0}; },  // MaterialFloat
+     [](const Record&, const Extras& x, Vec3 v) { x.sprite->SetFloat(x.materialName, v.x); }},
+    {[](const Record&, const Extras& x) { return Vec3{x.camera->Size(), 0}; },  // CameraSize
+     [](const Record&, const Extras& x, Vec3 v) { x.camera->SetSize(v.x); }},
+    {[](const Record& r, const Extras&) { return r.transform->Position(); },  // Shake
+     [](const Record& r, const Extras&, Vec3 v) { r.transform->SetPosition(v); }},
 };
 static_assert(std::size(kProperties) == static_cast<size_t>(TweenProperty::Shake) + 1, "one entry per property");
 
 const PropertyOps& OpsOf(const Record& r) { return kProperties[static_cast<size_t>(r.property)]; }
+
+/// Writes the value `eased` of the way from `from` to `to` through `ops`. Inline, so
+/// that with `ops` a fixed entry of the table its functions are inlined too.
+inline void WriteValue(const PropertyOps& ops, const Record& r, const Extras& x, double eased) {
+    const Vec3 v = eased >= 1.0 ? r.to : eased <= 0.0 ? r.from : r.from + (r.to - r.from) * static_cast<float>(eased);
+    if (r.axes == kAxisAll) {
+        ops.write(r, x, v);
+        return;
+    }
+    // One-axis moves leave the other axes to whoever else moves the target.
+    // (Built whole, not axis by axis: partial writes stall the read that follows.)
+    const Vec3 now = ops.read(r, x);
+    ops.write(r, x, Vec3{r.axes & kAxisX ? v.x : now.x, r.axes & kAxisY ? v.y : now.y, r.axes & kAxisZ ? v.z : now.z});
+}
+
+/// Written straight into a Transform: no game code (getter, setter) runs to read or write it.
+constexpr bool IsPlainTransform(TweenProperty p) {
+    return p == TweenProperty::Position || p == TweenProperty::LocalPosition || p == TweenProperty::Rotation ||
+           p == TweenProperty::LocalScale;
+}
 
 /// `d` brought into (-180, 180].
 float Wrap180(float d) {
@@ -85,16 +107,17 @@ struct PlayPos {
     double pos;
 };
 
-/// Which play `t` seconds (after the delay) fall in, and how far into it.
+/// Which play `t` seconds (after the delay, never negative) fall in, and how far into it.
 PlayPos Locate(double t, double length, int plays) {
     if (plays > 0 && t + kTimeSlack >= length * plays) return {plays - 1, length};
-    const auto play = static_cast<int64_t>(std::floor(t / length));
+    // Truncation is the floor here (t >= 0) and, unlike std::floor, needs no library call.
+    const auto play = static_cast<int64_t>(t / length);
     return {play, std::clamp(t - static_cast<double>(play) * length, 0.0, length)};
 }
 
 /// Offset of kick `j` of a shake; kick 0 and the one after the last are the start itself.
 /// Kicks alternate direction, each bent by up to `randomness` degrees.
-Vec3 ShakeKick(const Record& r, int j) {
+Vec3 ShakeKick(const Extras& r, int j) {
     if (j <= 0 || j > r.kicks) return {};
     Random g(r.shakeSeed + static_cast<uint64_t>(j));
     const float bend = g.Range(-r.randomness, r.randomness);
@@ -114,6 +137,13 @@ void TweenSystem::Advance(float scaledDt) {
     // Only what exists now: tweens made by callbacks during this pass step next time.
     const size_t n = order_.size();
     for (size_t i = 0; i < n; ++i) {
+        // Records two rounds ahead (both lines a record may span), then the
+        // transform of one that has come in.
+        if (i + 2 * kPrefetchAhead < n) {
+            const char* ahead = reinterpret_cast<const char*>(&At(order_[i + 2 * kPrefetchAhead].slot));
+            Prefetch(ahead);
+            Prefetch(ahead + sizeof(Record) - 1);
+        }
         if (i + kPrefetchAhead < n) {
             const Record& next = At(order_[i + kPrefetchAhead].slot);
             if (next.transform) Prefetch(next.transform);
@@ -126,7 +156,7 @@ void TweenSystem::Advance(float scaledDt) {
             continue;
         }
         r->elapsed += scaledDt;
-        Play(id.slot);
+        if (!StepWithinPlay(id.slot, *r)) Play(id.slot);
     }
     --busy_;
     if (orderDirty_) {
@@ -168,7 +198,10 @@ TweenId TweenSystem::Allocate() {
         free_.pop_back();
     } else {
         slot = slots_++;
-        if (slot % kBlock == 0) blocks_.push_back(std::make_unique<Record[]>(kBlock));
+        if (slot % kBlock == 0) {
+            blocks_.push_back(std::make_unique<Record[]>(kBlock));
+            extras_.push_back(std::make_unique<Extras[]>(kBlock));
+        }
     }
     if (nextSerial_ == 0) nextSerial_ = 1;
     const uint32_t serial = nextSerial_++;
@@ -214,6 +247,7 @@ Tween TweenSystem::Create(const TweenDef& def) {
 
     const TweenId id = Allocate();
     Record& r = At(id.slot);
+    Extras& x = ExtrasOf(id.slot);
     r.owner = owner->Id();
     r.target = target;
     r.property = def.property;
@@ -221,23 +255,23 @@ Tween TweenSystem::Create(const TweenDef& def) {
     r.to = def.to;
     const bool move = def.property == TweenProperty::Position || def.property == TweenProperty::LocalPosition;
     r.axes = move && (def.axes & kAxisAll) ? def.axes & kAxisAll : kAxisAll;
-    r.rotateMode = def.rotateMode;
     r.transform = def.transform;
-    r.sprite = def.sprite;
-    r.camera = def.camera;
-    r.getter = def.getter;
-    r.setter = def.setter;
-    r.materialName = def.materialName;
+    x.rotateMode = def.rotateMode;
+    x.sprite = def.sprite;
+    x.camera = def.camera;
+    x.getter = def.getter;
+    x.setter = def.setter;
+    x.materialName = def.materialName;
     if (def.property == TweenProperty::Shake) {
         // Kicks per second are the point of a shake: an easing would bunch them up.
         r.ease = Ease::Linear;
-        r.strength = def.strength;
-        r.randomness = std::clamp(def.randomness, 0.0f, 180.0f);
-        r.fadeOut = def.fadeOut;
-        r.kicks = r.length > 0 ? std::max(1, static_cast<int>(std::lround(def.vibrato * r.length))) : 0;
+        x.strength = def.strength;
+        x.randomness = std::clamp(def.randomness, 0.0f, 180.0f);
+        x.fadeOut = def.fadeOut;
+        x.kicks = r.length > 0 ? std::max(1, static_cast<int>(std::lround(def.vibrato * r.length))) : 0;
         Random& rng = targetEntity->world().Rng();
-        r.shakeSeed = rng.NextU64();
-        r.shakeAngle = rng.Range(0.0f, 360.0f);
+        x.shakeSeed = rng.NextU64();
+        x.shakeAngle = rng.Range(0.0f, 360.0f);
     }
     order_.push_back(id);
     return Tween(*this, id);
@@ -291,7 +325,7 @@ void TweenSystem::SetLoops(TweenId id, int count, LoopType type) {
 }
 
 void TweenSystem::SetOnComplete(TweenId id, std::function<void()> callback) {
-    if (Record* r = Live(id)) r->onComplete = std::move(callback);
+    if (Live(id)) ExtrasOf(id.slot).onComplete = std::move(callback);
 }
 
 void TweenSystem::Kill(TweenId id, bool complete) {
@@ -308,20 +342,21 @@ void TweenSystem::PlaceTween(TweenId sequence, Place where, float seconds, Tween
     Record* q = Live(sequence);
     Record* c = Live(tween);
     if (!q || !c || !q->sequence || q->started || c->sequence || c->started || c->parent != kNoSlot) return;
+    Extras& x = ExtrasOf(sequence.slot);
     const double start = where == Place::Append ? q->length
-                         : where == Place::Join ? q->lastStart
+                         : where == Place::Join ? x.lastStart
                                                 : std::max(0.0, static_cast<double>(seconds));
     c->parent = sequence.slot;
     orderDirty_ = true;
-    q->items.push_back({start, tween, {}});
-    q->lastStart = start;
+    x.items.push_back({start, tween, {}});
+    x.lastStart = start;
     q->length = std::max(q->length, start + Span(*c));
 }
 
 void TweenSystem::AppendInterval(TweenId sequence, float seconds) {
     Record* q = Live(sequence);
     if (!q || !q->sequence || q->started) return;
-    q->lastStart = q->length;
+    ExtrasOf(sequence.slot).lastStart = q->length;
     q->length += std::max(0.0f, seconds);
 }
 
@@ -329,34 +364,36 @@ void TweenSystem::PlaceCallback(TweenId sequence, bool append, float seconds, st
     Record* q = Live(sequence);
     if (!q || !q->sequence || q->started) return;
     const double start = append ? q->length : std::max(0.0, static_cast<double>(seconds));
-    q->items.push_back({start, {}, std::move(callback)});
-    q->lastStart = start;
+    Extras& x = ExtrasOf(sequence.slot);
+    x.items.push_back({start, {}, std::move(callback)});
+    x.lastStart = start;
     q->length = std::max(q->length, start);
 }
 
 // --- playing --------------------------------------------------------------------
 
-bool TweenSystem::TargetAlive(const Record& r) const { return Object::IsAlive(r.owner) && Object::IsAlive(r.target); }
 
-void TweenSystem::Begin(Record& r) {
+void TweenSystem::Begin(uint32_t slot) {
+    Record& r = At(slot);
+    Extras& x = ExtrasOf(slot);
     r.started = true;
     if (r.sequence) {
         // Stable by start time (insertion sort: short lists, no allocation), so
         // items placed at the same time keep the order they were placed in.
-        for (size_t i = 1; i < r.items.size(); ++i) {
-            auto at = std::upper_bound(r.items.begin(), r.items.begin() + static_cast<std::ptrdiff_t>(i),
-                                       r.items[i].start,
+        auto& items = x.items;
+        for (size_t i = 1; i < items.size(); ++i) {
+            auto at = std::upper_bound(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(i), items[i].start,
                                        [](double t, const SequenceItem& item) { return t < item.start; });
-            std::rotate(at, r.items.begin() + static_cast<std::ptrdiff_t>(i),
-                        r.items.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            std::rotate(at, items.begin() + static_cast<std::ptrdiff_t>(i),
+                        items.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         }
-        r.prevTime = -1;
+        x.prevTime = -1;
         return;
     }
     if (!TargetAlive(r)) return;
-    const Vec3 now = OpsOf(r).read(r);
+    const Vec3 now = OpsOf(r).read(r, x);
     r.from = now;
-    if (r.property == TweenProperty::Rotation && r.rotateMode == RotateMode::Shortest) {
+    if (r.property == TweenProperty::Rotation && x.rotateMode == RotateMode::Shortest) {
         // Start from the equivalent angle nearest the target, so the end reads exactly the target.
         r.from = {r.to.x - Wrap180(r.to.x - now.x), r.to.y - Wrap180(r.to.y - now.y),
                   r.to.z - Wrap180(r.to.z - now.z)};
@@ -368,7 +405,7 @@ void TweenSystem::Play(uint32_t slot) {
     if (r.Dead() || r.elapsed + kTimeSlack < r.delay) return;
     ++busy_;
     r.stepping = true;
-    if (!r.started) Begin(r);
+    if (!r.started) Begin(slot);
 
     const bool once = r.length <= 0;
     const int plays = once ? 1 : r.loops;
@@ -378,11 +415,11 @@ void TweenSystem::Play(uint32_t slot) {
 
     if (goal.play - r.loop > kMaxPlaysPerStep) {
         r.loop = goal.play - 1;
-        r.prevTime = Forward(r, r.loop) ? r.length : 0.0;
+        if (r.sequence) ExtrasOf(slot).prevTime = Forward(r, r.loop) ? r.length : 0.0;
     }
     for (;;) {
         const bool last = r.loop >= goal.play;
-        Render(slot, r.loop, last ? goal.pos : r.length);
+        Render(slot, r, r.loop, last ? goal.pos : r.length);
         if (r.Dead() || last) break;
         ++r.loop;
         Rewind(slot);
@@ -397,24 +434,24 @@ void TweenSystem::Play(uint32_t slot) {
     }
 }
 
-void TweenSystem::Render(uint32_t slot, int64_t play, double pos) {
-    const Record& r = At(slot);
+void TweenSystem::Render(uint32_t slot, Record& r, int64_t play, double pos) {
     const double eased = Progress(r, play, pos);
     if (r.sequence)
         RenderSequence(slot, r.length * eased, Forward(r, play));
     else
-        Apply(slot, eased);
+        Apply(slot, r, eased);
 }
 
 void TweenSystem::RenderSequence(uint32_t slot, double time, bool forward) {
-    Record& q = At(slot);
-    const double prev = q.prevTime;
-    q.prevTime = time;
+    const Record& q = At(slot);
+    Extras& x = ExtrasOf(slot);
+    const double prev = x.prevTime;
+    x.prevTime = time;
     // Items in start order (reversed when running backwards): each tween is set
     // to where the timeline is, each callback crossed since the last step runs.
-    const size_t n = q.items.size();  // fixed: a started sequence takes no new items
+    const size_t n = x.items.size();  // fixed: a started sequence takes no new items
     for (size_t j = 0; j < n; ++j) {
-        SequenceItem& item = q.items[forward ? j : n - 1 - j];
+        SequenceItem& item = x.items[forward ? j : n - 1 - j];
         if (item.tween.serial) {
             SeekNested(item.tween, time - item.start, forward);
             continue;
@@ -428,15 +465,16 @@ void TweenSystem::RenderSequence(uint32_t slot, double time, bool forward) {
 }
 
 void TweenSystem::Rewind(uint32_t slot) {
-    Record& q = At(slot);
+    const Record& q = At(slot);
     if (!q.sequence || q.loopType != LoopType::Restart) return;
+    Extras& x = ExtrasOf(slot);
     // Back to the top for the next play, latest item first, so that the
     // earliest tween's start value is what remains on a shared target.
-    for (size_t i = q.items.size(); i-- > 0;) {
-        const SequenceItem& item = q.items[i];
+    for (size_t i = x.items.size(); i-- > 0;) {
+        const SequenceItem& item = x.items[i];
         if (item.tween.serial) SeekNested(item.tween, -item.start, false);
     }
-    q.prevTime = -1;
+    x.prevTime = -1;
 }
 
 void TweenSystem::SeekNested(TweenId id, double local, bool forward) {
@@ -449,15 +487,16 @@ void TweenSystem::SeekNested(TweenId id, double local, bool forward) {
     if (!c->started) {
         // Its start value is read when the timeline first reaches it.
         if (!forward || local + kTimeSlack < c->delay) return;
-        Begin(*c);
+        Begin(id.slot);
     }
     const double span = Span(*c);
     local = std::clamp(local, 0.0, span);
-    const double before = c->lastLocal;
+    double& lastLocal = ExtrasOf(id.slot).lastLocal;
+    const double before = lastLocal;
     // Written only when its own time moves: a finished tween, or one still
     // ahead, leaves a shared target to the tween whose turn it is.
     if (local == before) return;
-    c->lastLocal = local;
+    lastLocal = local;
     const double t = local - c->delay;
     double eased = 0.0;
     if (c->length <= 0) {
@@ -466,38 +505,64 @@ void TweenSystem::SeekNested(TweenId id, double local, bool forward) {
         const PlayPos p = Locate(t, c->length, std::max(1, c->loops));
         eased = Progress(*c, p.play, p.pos);
     }
-    Apply(id.slot, eased);
-    if (forward && !c->Dead() && before + kTimeSlack < span && local + kTimeSlack >= span) RunOnComplete(*c);
+    Apply(id.slot, *c, eased);
+    if (forward && !c->Dead() && before + kTimeSlack < span && local + kTimeSlack >= span) RunOnComplete(id.slot);
 }
 
-void TweenSystem::Apply(uint32_t slot, double eased) {
-    Record& r = At(slot);
+bool TweenSystem::StepWithinPlay(uint32_t slot, const Record& r) {
+    // Most steps of most tweens: a started transform tween moving inside the
+    // play it was already in. No game code runs on this path (no getter,
+    // setter or callback), so the checks Play makes around them are not needed.
+    if (r.sequence || !r.started || !IsPlainTransform(r.property) || r.length <= 0) return false;
+    if (r.elapsed + kTimeSlack < r.delay) return false;
+    const double t = std::max(0.0, r.elapsed - r.delay);
+    if (r.loops > 0 && t + kTimeSlack >= r.length * r.loops) return false;  // finishing
+    // Well inside the play it was in, Locate's division would name that same
+    // play: the margin (2^-40 of the play's end) dwarfs the rounding of t / length.
+    // Near an edge, or past it, Play does it the long way.
+    const double start = static_cast<double>(r.loop) * r.length;
+    const double end = start + r.length;
+    const double margin = end * 0x1p-40;
+    if (!(t > start + margin && t + margin < end)) return false;
+    const double pos = std::clamp(t - start, 0.0, r.length);  // as Locate has it
+    const double eased = Progress(r, r.loop, pos);
+    const Extras& x = ExtrasOf(slot);  // (not read by transform properties)
+    // One case per property, so each writes through its own table entry, inlined.
+    constexpr auto at = [](TweenProperty p) -> const PropertyOps& { return kProperties[static_cast<size_t>(p)]; };
+    switch (r.property) {
+        case TweenProperty::Position: WriteValue(at(TweenProperty::Position), r, x, eased); break;
+        case TweenProperty::LocalPosition: WriteValue(at(TweenProperty::LocalPosition), r, x, eased); break;
+        case TweenProperty::Rotation: WriteValue(at(TweenProperty::Rotation), r, x, eased); break;
+        case TweenProperty::LocalScale: WriteValue(at(TweenProperty::LocalScale), r, x, eased); break;
+        default: Write(slot, r, eased); break;
+    }
+    return true;
+}
+
+void TweenSystem::Apply(uint32_t slot, const Record& r, double eased) {
     if (!TargetAlive(r)) {
         KillSlot(slot);
         return;
     }
+    Write(slot, r, eased);
+}
+
+void TweenSystem::Write(uint32_t slot, const Record& r, double eased) {
     const PropertyOps& ops = OpsOf(r);
+    const Extras& x = ExtrasOf(slot);
     if (r.property == TweenProperty::Shake) {
         // Straight lines from kick to kick, starting and ending on the start position.
-        if (eased >= 1.0 || r.kicks <= 0) {
-            ops.write(r, r.from);
+        if (eased >= 1.0 || x.kicks <= 0) {
+            ops.write(r, x, r.from);
             return;
         }
-        const double u = std::max(eased, 0.0) * (r.kicks + 1);
-        const int i = std::min(static_cast<int>(u), r.kicks);
-        const Vec3 offset = Vec3::Lerp(ShakeKick(r, i), ShakeKick(r, i + 1), static_cast<float>(u - i));
-        ops.write(r, r.from + offset);
+        const double u = std::max(eased, 0.0) * (x.kicks + 1);
+        const int i = std::min(static_cast<int>(u), x.kicks);
+        const Vec3 offset = Vec3::Lerp(ShakeKick(x, i), ShakeKick(x, i + 1), static_cast<float>(u - i));
+        ops.write(r, x, r.from + offset);
         return;
     }
-    const Vec3 v = eased >= 1.0 ? r.to : eased <= 0.0 ? r.from : r.from + (r.to - r.from) * static_cast<float>(eased);
-    if (r.axes == kAxisAll) {
-        ops.write(r, v);
-        return;
-    }
-    // One-axis moves leave the other axes to whoever else moves the target.
-    // (Built whole, not axis by axis: partial writes stall the read that follows.)
-    const Vec3 now = ops.read(r);
-    ops.write(r, Vec3{r.axes & kAxisX ? v.x : now.x, r.axes & kAxisY ? v.y : now.y, r.axes & kAxisZ ? v.z : now.z});
+    WriteValue(ops, r, x, eased);
 }
 
 void TweenSystem::CompleteSlot(uint32_t slot) {
@@ -518,31 +583,33 @@ void TweenSystem::CompleteSlot(uint32_t slot) {
 }
 
 void TweenSystem::Finish(uint32_t slot) {
-    Record& r = At(slot);
-    for (const SequenceItem& item : r.items)
-        if (Live(item.tween)) Retire(item.tween.slot, true);
+    if (At(slot).sequence)
+        for (const SequenceItem& item : ExtrasOf(slot).items)
+            if (Live(item.tween)) Retire(item.tween.slot, true);
     Retire(slot, true);
-    RunOnComplete(r);
+    RunOnComplete(slot);
     Settle();
 }
 
 void TweenSystem::KillSlot(uint32_t slot) {
-    Record& r = At(slot);
+    const Record& r = At(slot);
     if (r.Dead()) return;
-    for (const SequenceItem& item : r.items)
-        if (Live(item.tween)) Retire(item.tween.slot, false);
+    if (r.sequence)
+        for (const SequenceItem& item : ExtrasOf(slot).items)
+            if (Live(item.tween)) Retire(item.tween.slot, false);
     Retire(slot, false);
     Settle();
 }
 
-void TweenSystem::RunOnComplete(Record& r) {
-    if (!r.onComplete) return;
+void TweenSystem::RunOnComplete(uint32_t slot) {
+    Extras& x = ExtrasOf(slot);
+    if (!x.onComplete) return;
     // Run a moved-out copy: the callback may set a new OnComplete on this very tween.
-    std::function<void()> callback = std::move(r.onComplete);
-    r.onComplete = nullptr;
+    std::function<void()> callback = std::move(x.onComplete);
+    x.onComplete = nullptr;
     callback();
     // A nested tween completes again on its sequence's next play.
-    if (!r.Dead() && !r.onComplete) r.onComplete = std::move(callback);
+    if (!At(slot).Dead() && !x.onComplete) x.onComplete = std::move(callback);
 }
 
 void TweenSystem::Retire(uint32_t slot, bool completed) {
@@ -562,15 +629,16 @@ void TweenSystem::Settle() {
     if (busy_ > 0) return;
     // Index loop: destroying a callback's captures could, in theory, kill more.
     for (size_t i = 0; i < doomed_.size(); ++i) {
-        Record& r = At(doomed_[i]);
+        At(doomed_[i]) = Record{};
+        Extras& x = ExtrasOf(doomed_[i]);
         // Keep the buffers for the next record in this slot.
-        std::vector<SequenceItem> items = std::move(r.items);
+        std::vector<SequenceItem> items = std::move(x.items);
         items.clear();
-        std::string name = std::move(r.materialName);
+        std::string name = std::move(x.materialName);
         name.clear();
-        r = Record{};
-        r.items = std::move(items);
-        r.materialName = std::move(name);
+        x = Extras{};
+        x.items = std::move(items);
+        x.materialName = std::move(name);
         free_.push_back(doomed_[i]);
     }
     doomed_.clear();

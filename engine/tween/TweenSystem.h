@@ -62,6 +62,7 @@ private:
     friend class Tween;
     friend class Sequence;
     using Record = detail::TweenRecord;
+    using Extras = detail::TweenExtras;
     enum class Place : uint8_t { Append, Join, Insert };
 
     // For the handles
@@ -79,28 +80,38 @@ private:
 
     // Playing
     TweenId Allocate();
-    void Begin(Record& r);
+    void Begin(uint32_t slot);
     void Play(uint32_t slot);
-    void Render(uint32_t slot, int64_t loop, double pos);
+    void Render(uint32_t slot, Record& r, int64_t loop, double pos);
     void RenderSequence(uint32_t slot, double time, bool forward);
     void Rewind(uint32_t slot);
     void SeekNested(TweenId id, double local, bool forward);
-    void Apply(uint32_t slot, double eased);
+    /// The common step, done in place; false when it needs the whole of Play.
+    bool StepWithinPlay(uint32_t slot, const Record& r);
+    void Apply(uint32_t slot, const Record& r, double eased);
+    /// Apply without the liveness check, for callers that just made it.
+    void Write(uint32_t slot, const Record& r, double eased);
     void CompleteSlot(uint32_t slot);
     void Finish(uint32_t slot);
     void KillSlot(uint32_t slot);
     /// Marks it dead; its slot is freed once nothing is playing.
     void Retire(uint32_t slot, bool completed);
-    void RunOnComplete(Record& r);
+    void RunOnComplete(uint32_t slot);
     void Settle();
-    bool TargetAlive(const Record& r) const;
+    bool TargetAlive(const Record& r) const {
+        return Object::IsAlive(r.owner) && (r.target == r.owner || Object::IsAlive(r.target));
+    }
     float LengthOf(TweenId id) const;
 
-    // The pool: records in blocks that never move, so a record stays put while callbacks add more.
+    // The pool: records in blocks that never move, so a record stays put while
+    // callbacks add more. The hot part and the extras of a slot are in parallel blocks.
     static constexpr uint32_t kBlock = 64;
     Record& At(uint32_t slot) { return blocks_[slot / kBlock][slot % kBlock]; }
     const Record& At(uint32_t slot) const { return blocks_[slot / kBlock][slot % kBlock]; }
+    Extras& ExtrasOf(uint32_t slot) { return extras_[slot / kBlock][slot % kBlock]; }
+    const Extras& ExtrasOf(uint32_t slot) const { return extras_[slot / kBlock][slot % kBlock]; }
     std::vector<std::unique_ptr<Record[]>> blocks_;
+    std::vector<std::unique_ptr<Extras[]>> extras_;
     uint32_t slots_ = 0;                   ///< records made so far
     std::vector<uint32_t> free_;           ///< slots ready for reuse
     std::vector<uint32_t> doomed_;         ///< dead slots to free once nothing is playing

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/scene/World.h"
 
 using eng::Behaviour;
@@ -160,4 +163,44 @@ TEST(Routine, WaitUntilChecksEachFrame) {
     s->flag = true;
     RunFrames(w, 1);
     EXPECT_TRUE(s->done);
+}
+
+// Routines that end, and wait conditions that start and stop routines, in
+// the middle of one resume pass: each of the others still runs exactly when
+// its own wait says, and only the ones stopped end.
+TEST(Routine, EndingAndStartingDuringAPassLeavesTheOthersOnTime) {
+    struct Mix : Behaviour {
+        std::vector<std::string> log;
+        eng::RoutineId victim;
+        Routine Counted(std::string name, int runs, float wait) {
+            for (int i = 0; i < runs; ++i) {
+                log.push_back(name + std::to_string(world().Time().frameCount));
+                co_await Seconds(wait);
+            }
+        }
+        Routine Starter() {
+            // Its condition starts one routine and stops another while the pass walks the list.
+            co_await eng::WaitUntil([this] {
+                if (world().Time().frameCount != 3) return false;
+                StopRoutine(victim);
+                StartRoutine(Counted("late", 2, 0));
+                return true;
+            });
+            log.push_back("starter" + std::to_string(world().Time().frameCount));
+        }
+    };
+    World w;
+    auto* m = w.CreateEntity("m")->Add<Mix>();
+    m->StartRoutine(m->Counted("short", 2, 0));   // frames 0 (start), 1, then ends
+    m->StartRoutine(m->Starter());
+    m->victim = m->StartRoutine(m->Counted("victim", 100, 0));
+    m->StartRoutine(m->Counted("slow", 3, 0.05f));  // every third frame
+    m->log.clear();
+    RunFrames(w, 9);
+    // A started routine runs at once, inside the condition that starts it.
+    const std::vector<std::string> want = {
+        "short1", "victim1", "victim2", "late3", "starter3", "slow3", "late4", "slow6",
+    };
+    EXPECT_EQ(m->log, want);
+    EXPECT_EQ(w.Routines().Count(), 0u);
 }

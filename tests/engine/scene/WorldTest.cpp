@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorLibrary.h"
@@ -404,4 +405,72 @@ TEST_F(WorldTest, AStartThatThrowsLeavesTheWorldUsable) {
     EXPECT_NE(std::find(Log().begin(), Log().end(), "g.Start"), Log().end());
     world.Destroy(world.Find("good"));
     world.Frame(kFrame);
+}
+
+// The hook walks read a flag each behaviour keeps; every way of switching a
+// behaviour off or back on must reach it, for FixedUpdate and Update alike.
+TEST_F(WorldTest, HooksRunOnlyWhileEnabledOnAnEntityActiveInTheScene) {
+    struct Counter : Behaviour {
+        int fixed = 0, updates = 0;
+        void FixedUpdate() override { ++fixed; }
+        void Update() override { ++updates; }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Entity& parent, Entity& e, Counter& c)> off, on;
+    };
+    const std::vector<Case> cases = {
+        {"disabled", [](Entity&, Entity&, Counter& c) { c.SetEnabled(false); },
+         [](Entity&, Entity&, Counter& c) { c.SetEnabled(true); }},
+        {"entity deactivated", [](Entity&, Entity& e, Counter&) { e.SetActive(false); },
+         [](Entity&, Entity& e, Counter&) { e.SetActive(true); }},
+        {"parent deactivated", [](Entity& p, Entity&, Counter&) { p.SetActive(false); },
+         [](Entity& p, Entity&, Counter&) { p.SetActive(true); }},
+        {"moved under an inactive parent",
+         [](Entity& p, Entity& e, Counter&) {
+             e.transform().SetParent(nullptr);
+             p.SetActive(false);
+             e.transform().SetParent(&p);
+         },
+         [](Entity&, Entity& e, Counter&) { e.transform().SetParent(nullptr); }},
+        {"disabled while inactive, then activated",
+         [](Entity&, Entity& e, Counter& c) {
+             e.SetActive(false);
+             c.SetEnabled(false);
+             e.SetActive(true);
+         },
+         [](Entity&, Entity&, Counter& c) { c.SetEnabled(true); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        World w{1};
+        Entity* parent = w.CreateEntity("parent");
+        Entity* e = w.CreateEntity("e", parent);
+        auto* c = e->Add<Counter>();
+        for (int i = 0; i < 6; ++i) w.Frame(kFrame);  // 6 updates, 5 fixed steps
+        ASSERT_EQ(c->updates, 6);
+        k.off(*parent, *e, *c);
+        for (int i = 0; i < 6; ++i) w.Frame(kFrame);
+        EXPECT_EQ(c->updates, 6);
+        EXPECT_EQ(c->fixed, 5);
+        k.on(*parent, *e, *c);
+        for (int i = 0; i < 6; ++i) w.Frame(kFrame);
+        EXPECT_EQ(c->updates, 12);
+        EXPECT_EQ(c->fixed, 10);
+    }
+}
+
+TEST_F(WorldTest, BehaviourAddedToAnInactiveEntityRunsOnceItIsActivated) {
+    struct Counter : Behaviour {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    Entity* e = world.CreateEntity("e");
+    e->SetActive(false);
+    auto* c = e->Add<Counter>();
+    world.Frame(kFrame);
+    EXPECT_EQ(c->updates, 0);
+    e->SetActive(true);
+    world.Frame(kFrame);
+    EXPECT_EQ(c->updates, 1);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "tests/engine/tween/TweenStage.h"
@@ -492,6 +493,47 @@ TEST(Tween, OnCompleteMayCompleteOrKillItselfAgain) {
     });
     s.Step(1);
     EXPECT_EQ(completed, 1);
+}
+
+// A killed tween's slot is used again by the next one made: nothing of the
+// old one (its callbacks, its setter, its sequence items) may come with it.
+TEST(Tween, AReusedSlotKeepsNothingOfItsLastTween) {
+    Stage s;
+    std::vector<std::string> log;
+    Tween old = tween::Float(
+        s.e, [] { return 0.0f; }, [&](float) { log.push_back("old setter"); }, 1, 1);
+    old.OnComplete([&] { log.push_back("old done"); });
+    Sequence oldSeq = tween::NewSequence(s.e).AppendInterval(2).AppendCallback([&] { log.push_back("old item"); });
+    old.Kill();
+    oldSeq.Kill();
+    log.clear();
+
+    Tween fresh = tween::MoveX(s.e, 4, 0.5f);
+    Sequence seq = tween::NewSequence(s.e).AppendInterval(0.25f);
+    // Each takes the other kind's old slot.
+    EXPECT_EQ(fresh.Id().slot, oldSeq.Id().slot);
+    EXPECT_EQ(seq.Id().slot, old.Id().slot);
+    EXPECT_FLOAT_EQ(seq.Duration(), 0.25f);
+    s.Step(3);
+    EXPECT_TRUE(fresh.IsComplete());
+    EXPECT_TRUE(seq.IsComplete());
+    EXPECT_FLOAT_EQ(s.Pos().x, 4);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
+// Small frames and one big step reach the same place: a step inside a play
+// and a step that crosses into the next play take different paths.
+TEST(Tween, SmallFramesAndOneLargeStepAgreeAcrossYoyoPlays) {
+    for (const LoopType type : {LoopType::Restart, LoopType::Yoyo}) {
+        SCOPED_TRACE(type == LoopType::Yoyo ? "yoyo" : "restart");
+        Stage small, large;
+        tween::MoveX(small.e, 10, 0.3f).SetLoops(-1, type).SetEase(Ease::Linear);
+        tween::MoveX(large.e, 10, 0.3f).SetLoops(-1, type).SetEase(Ease::Linear);
+        for (int i = 0; i < 80; ++i) small.Step(0.0125f);  // 1 s: the fourth play, a third in
+        large.Step(1.0f);
+        EXPECT_NEAR(small.Pos().x, large.Pos().x, 1e-3f);
+        EXPECT_NEAR(large.Pos().x, type == LoopType::Yoyo ? 20.0f / 3 : 10.0f / 3, 1e-3f);
+    }
 }
 
 // --- routines -----------------------------------------------------------------
