@@ -162,6 +162,17 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
         bool blend;
         bool operator==(const Run& o) const { return c0 == o.c0 && c1 == o.c1 && blend == o.blend; }
     };
+    // Which way the layer scrolls, and whether it did since last frame.
+    Heading& h = headings_[a.entry];
+    if (h.frame != t_.frame) {  // the art's first draw this frame says
+        h.scrolled = h.frame + 1 == t_.frame && h.origin != ox;
+        if (h.scrolled) h.towards = ox < h.origin ? 1 : -1;  // moving left: the right side comes in
+        h.origin = ox, h.frame = t_.frame;
+    }
+    // Tiles behind nearer scenery show through its gaps as they scroll past; at a
+    // settled scale they are kept while in view and made ahead if they are not.
+    const bool behind = h.scrolled && p.current && pictures_.EarlierScales() == 0;
+
     std::vector<Run> runs, last;
     uint64_t shownRows = 0;  // rows of tiles with something copied
     for (int j = j0; j <= j1; ++j)
@@ -170,8 +181,7 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
             const PixelRect whole = onScreen(tx, ty, tx + kTile, ty + kTile);
             if (whole.w <= 0 || whole.h <= 0) continue;
             if (Hidden(whole)) {
-                // Behind nearer scenery now, it shows through the gaps as they scroll past:
-                // kept while in view, made ahead if it is not.
+                if (!behind) continue;
                 std::string key = p.key;
                 KeyWriter{key}('t')(i)(j);
                 if (!pictures_.Cache().Use(key, t_.frame) && hiddenAhead_.size() < kHiddenAhead) hiddenAhead_.push_back({i, j});
@@ -251,11 +261,6 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
     // The street scrolls sideways: the tiles about to come into view beside the
     // rows that show are made ahead, a few a frame, so scrolling does not stall.
     // Only on the side it scrolls towards: the other side's were just shown, and are kept or not needed.
-    Heading& h = headings_[a.entry];
-    if (h.frame != t_.frame) {  // the art's first draw this frame says
-        if (h.frame + 1 == t_.frame && h.origin != ox) h.towards = ox < h.origin ? 1 : -1;  // moving left: the right side comes in
-        h.origin = ox, h.frame = t_.frame;
-    }
     auto ahead = [&](int i, int j) {
         if (prefetchLeft_ <= 0 || !p.current) return;
         std::string key = p.key;

@@ -72,6 +72,7 @@ private:
         long origin = 0;
         uint64_t frame = 0;
         int towards = 0;
+        bool scrolled = false;  // since the frame before
     };
     std::unordered_map<const ArtEntry*, Heading> headings_;
     // A layer's tiles in view but hidden this frame, that may be made ahead (a few).

@@ -503,3 +503,23 @@ TEST_F(SdlRendererCache, SceneryBehindIsReadyWhenUncovered) {
     EXPECT_LE(renderer->Cache().made - before.made, 1u) << "the sky behind the street was made only as it showed";
     EXPECT_LT(Compare(uncovered, Draw(false)).share, 0.0005);
 }
+
+TEST_F(SdlRendererCache, SceneryBehindIsNotMadeWhileTheStreetHoldsStillOrZooms) {
+    // A zoom in and out again, the street never scrolling: nothing comes out
+    // from behind it, so the sky's tiles are no more made than without a sky.
+    auto run = [this](bool sky) {
+        renderer->SetCaching(false);  // forgets every picture
+        renderer->SetCaching(true);
+        camera->orthographicSize = 7;  // the street fills the view, zoomed in or out
+        if (sky) Put("Sky", {0, 0, 10});
+        const uint64_t start = renderer->Cache().made;
+        for (int i = 0; i < 40; ++i) {
+            camera->orthographicSize = i < 20 ? 7 - 0.1f * static_cast<float>(i) : 5 + 0.1f * static_cast<float>(i - 20);
+            Draw();
+        }
+        return renderer->Cache().made - start;
+    };
+    Put("Street", {0, 0, 5});
+    const uint64_t alone = run(false);
+    EXPECT_EQ(run(true), alone) << "sky tiles hidden behind the street were made";
+}
