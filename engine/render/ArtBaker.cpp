@@ -193,6 +193,12 @@ ArtBaker::Picture ArtBaker::BakeInto(const DrawCommands& cmds, const PixelRect& 
     const bool cells = s->w <= kCell * kCellsAcross && s->h <= kCell * kCellsAcross;
     uint64_t opaqueCells = ~0ull, emptyCells = ~0ull;
     const Recips& recip = Reciprocals();
+#if defined(__SSE2__)
+    // Alpha >= kCovered: as signed after flipping the top bit (unsigned order), above (kCovered << 24) - 1.
+    const __m128i full = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m128i coveredFrom = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(kCovered << 24) - 1), flip);
+#endif
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
         const int cellRow = (y / kCell) * kCellsAcross;
@@ -203,15 +209,10 @@ ArtBaker::Picture ArtBaker::BakeInto(const DrawCommands& cmds, const PixelRect& 
             int x = x0;
 #if defined(__SSE2__)
             // Four at a time while all four are covered or all clear (most of a picture).
-            const __m128i full = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-            const __m128i below = _mm_set1_epi32(static_cast<int>(kCovered << 24) - 1);
             for (; x + 4 <= x1; x += 4) {
                 __m128i* at = reinterpret_cast<__m128i*>(row + x);
                 const __m128i p = _mm_loadu_si128(at);
-                // Alpha >= kCovered: as signed, the pixel lies above (kCovered << 24) - 1 (shifted to unsigned order).
-                const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
-                const int cov = _mm_movemask_ps(_mm_castsi128_ps(
-                    _mm_cmpgt_epi32(_mm_xor_si128(p, flip), _mm_xor_si128(below, flip))));
+                const int cov = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_xor_si128(p, flip), coveredFrom)));
                 const int none = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_srli_epi32(p, 24), _mm_setzero_si128())));
                 if (cov == 15) {
                     _mm_storeu_si128(at, _mm_or_si128(p, full));

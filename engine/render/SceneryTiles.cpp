@@ -11,6 +11,11 @@
 
 namespace eng {
 
+void SceneryTiles::TileKey(const PictureLayer::Placement& p, int i, int j, std::string& key) {
+    key = p.key;
+    KeyWriter{key}('t')(i)(j);
+}
+
 void SceneryTiles::Place(const DrawCommands& cmds, bool on) {
     prefetchLeft_ = 1;
     const auto& arts = cmds.Arts();
@@ -93,8 +98,7 @@ int SceneryTiles::MissingTiles(const ArtDraw& a, const PictureLayer::Placement& 
             const int a0 = std::max(sx(tx), v.x), b0 = std::max(sy(ty), v.y);
             const int a1 = std::min(sx(tx + kTile), v.x + v.w), b1 = std::min(sy(ty + kTile), v.y + v.h);
             if (a1 <= a0 || b1 <= b0 || Hidden({a0, b0, a1 - a0, b1 - b0})) continue;
-            key = p.key;
-            KeyWriter{key}('t')(i)(j);
+            TileKey(p, i, j, key);
             if (pictures_.Cache().Has(key)) continue;
             if (make && *make > 0) {
                 Tile(a, p, i, j, false);
@@ -107,8 +111,8 @@ int SceneryTiles::MissingTiles(const ArtDraw& a, const PictureLayer::Placement& 
 }
 
 TextureCache::Item* SceneryTiles::Tile(const ArtDraw& a, const PictureLayer::Placement& p, int i, int j, bool drawn) {
-    std::string key = p.key;
-    KeyWriter{key}('t')(i)(j);
+    std::string key;
+    TileKey(p, i, j, key);
     TextureCache& cache = pictures_.Cache();
     if (TextureCache::Item* item = drawn ? cache.Use(key, t_.frame) : nullptr) {
         ++pictures_.reused;
@@ -182,16 +186,13 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
             if (whole.w <= 0 || whole.h <= 0) continue;
             if (Hidden(whole)) {
                 if (!behind) continue;
-                std::string key = p.key;
-                KeyWriter{key}('t')(i)(j);
+                std::string key;
+                TileKey(p, i, j, key);
                 if (!pictures_.Cache().Use(key, t_.frame) && hiddenAhead_.size() < kHiddenAhead) hiddenAhead_.push_back({i, j});
                 continue;
             }
             const TextureCache::Item* item = Tile(a, p, i, j, true);
-            if (keys) {
-                keys->push_back(p.key);
-                KeyWriter{keys->back()}('t')(i)(j);
-            }
+            if (keys) TileKey(p, i, j, keys->emplace_back());
             if (!item->texture) continue;
             // Per row of cells, runs of cells to copy: an empty cell cuts a run, and
             // so does a change between opaque and see-through; a hidden one or one
@@ -263,8 +264,8 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
     // Only on the side it scrolls towards: the other side's were just shown, and are kept or not needed.
     auto ahead = [&](int i, int j) {
         if (prefetchLeft_ <= 0 || !p.current) return;
-        std::string key = p.key;
-        KeyWriter{key}('t')(i)(j);
+        std::string key;
+        TileKey(p, i, j, key);
         if (pictures_.Cache().Has(key)) return;
         Tile(a, p, i, j, false);
         --prefetchLeft_;

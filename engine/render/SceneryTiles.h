@@ -61,6 +61,8 @@ private:
     void PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p, std::vector<TileCopy>& out,
                    std::vector<std::string>* keys);
     TextureCache::Item* Tile(const ArtDraw& a, const PictureLayer::Placement& p, int i, int j, bool drawn);
+    /// What tile (i, j) of the layer placed at `p` is kept under, into `key` (its buffer reused).
+    static void TileKey(const PictureLayer::Placement& p, int i, int j, std::string& key);
     void Hide(const PixelRect& r);
 
     SdlTarget& t_;

@@ -12,25 +12,12 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/render/PixelBlend.h"
 #include "engine/render/SdlTarget.h"
 
 namespace eng {
 
 namespace {
-
-// A see-through pixel over another as SDL blends pixel alpha: each colour
-// weighed by the alpha and the rest by 255 - alpha, each product shifted down
-// by 8, the alpha weighed by 255 itself. Nothing and all are exact.
-inline uint32_t BlendPixel(uint32_t s, uint32_t d) {
-    const uint32_t a = s >> 24;
-    if (a == 0) return d;
-    if (a == 255) return s;
-    const uint32_t k = 255 - a;
-    auto lane = [&](int shift, uint32_t weight) {
-        return ((((s >> shift) & 255) * weight >> 8) + (((d >> shift) & 255) * k >> 8)) << shift;
-    };
-    return lane(0, a) | lane(8, a) | lane(16, a) | lane(24, 255);
-}
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // Eight at a time where the processor has AVX2: the same arithmetic, each 128-bit half as below.

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/render/PixelBlend.h"
+
 namespace eng {
 
 namespace {
@@ -32,21 +34,22 @@ int CeilDiv(long long n, long long d, int lo, int hi) {
     return static_cast<int>(std::clamp<long long>(n >= 0 ? (n + d - 1) / d : -(-n / d), lo, hi));
 }
 
-uint32_t Mix(uint32_t src, uint32_t dst) {
-    const uint32_t a = src >> 24;
-    if (a == 0) return dst;
-    if (a == 255) return src;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t s = (src >> shift) & 255, d = (dst >> shift) & 255;
-        const uint32_t k = shift == 24 ? 255 : a;  // the source's own alpha lane counts as opaque
-        const uint32_t v = std::min<uint32_t>(255, ((s * k) >> 8) + ((d * (255 - a)) >> 8));
-        out |= v << shift;
-    }
-    return out;
-}
-
 long long Within(int v) { return std::clamp(v, -TriangleRaster::kReach, TriangleRaster::kReach); }
+
+// A vertex in halves of pixels, within reach.
+Point Half(const TriangleRaster::Vertex& v) { return {Within(v.x) << kHalf, Within(v.y) << kHalf}; }
+
+// The pixels a shape of these extremes (halves of pixels) may fill, cut to a picture of w x h.
+struct PixelBox {
+    int x0, y0, x1, y1;  // x1, y1 exclusive
+    PixelBox(long long minX, long long maxX, long long minY, long long maxY, int w, int h) {
+        const long long lx = minX >> kHalf, ly = minY >> kHalf;
+        const long long hx = lx + ((maxX - minX) >> kHalf), hy = ly + ((maxY - minY) >> kHalf);
+        x0 = static_cast<int>(std::max(lx, 0ll)), y0 = static_cast<int>(std::max(ly, 0ll));
+        x1 = static_cast<int>(std::min<long long>(hx, w)), y1 = static_cast<int>(std::min<long long>(hy, h));
+    }
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
 
 // Which quarter about the origin a direction lies in (not 0, 0): each takes one of its edges.
 int Quarter(long long x, long long y) {
@@ -62,25 +65,21 @@ void Span(uint32_t* line, int from, int to, uint32_t flat, bool blend) {
     if (from <= to && (!blend || a == 255))
         std::fill(line + from, line + to + 1, flat);
     else if (a != 0)
-        for (int i = from; i <= to; ++i) line[i] = Mix(flat, line[i]);
+        for (int i = from; i <= to; ++i) line[i] = BlendPixel(flat, line[i]);
 }
 
 }  // namespace
 
 void TriangleRaster::Fill(const Vertex& v0, const Vertex& v1, const Vertex& v2, bool blend) {
-    const Point d0{Within(v0.x) << kHalf, Within(v0.y) << kHalf}, d1{Within(v1.x) << kHalf, Within(v1.y) << kHalf},
-        d2{Within(v2.x) << kHalf, Within(v2.y) << kHalf};
+    const Point d0 = Half(v0), d1 = Half(v1), d2 = Half(v2);
     long long area = Cross(d0, d1, d2.x, d2.y);
     if (area == 0) return;
 
     // The bounding box in pixels, cut to the picture.
-    const long long lx = std::min({d0.x, d1.x, d2.x}) >> kHalf, ly = std::min({d0.y, d1.y, d2.y}) >> kHalf;
-    const long long hx = lx + ((std::max({d0.x, d1.x, d2.x}) - std::min({d0.x, d1.x, d2.x})) >> kHalf);
-    const long long hy = ly + ((std::max({d0.y, d1.y, d2.y}) - std::min({d0.y, d1.y, d2.y})) >> kHalf);
-    const int x0 = static_cast<int>(std::max(lx, 0ll)), y0 = static_cast<int>(std::max(ly, 0ll));
-    const int x1 = static_cast<int>(std::min<long long>(hx, width_)), y1 = static_cast<int>(std::min<long long>(hy, height_));
-    if (x1 <= x0 || y1 <= y0) return;
-    const int bx = x0, by = y0, bw = x1 - x0, bh = y1 - y0;
+    const PixelBox box(std::min({d0.x, d1.x, d2.x}), std::max({d0.x, d1.x, d2.x}), std::min({d0.y, d1.y, d2.y}),
+                       std::max({d0.y, d1.y, d2.y}), width_, height_);
+    if (box.Empty()) return;
+    const int bx = box.x0, by = box.y0, bw = box.x1 - box.x0, bh = box.y1 - box.y0;
 
     const bool clockwise = area > 0;
     area = std::llabs(area);
@@ -137,7 +136,7 @@ void TriangleRaster::Fill(const Vertex& v0, const Vertex& v1, const Vertex& v2, 
             for (int i = from;; ++i) {
                 const uint32_t c = argb(static_cast<uint32_t>(ch[0].q), static_cast<uint32_t>(ch[1].q), static_cast<uint32_t>(ch[2].q),
                                         static_cast<uint32_t>(ch[3].q));
-                line[i] = blend ? Mix(c, line[i]) : c;
+                line[i] = blend ? BlendPixel(c, line[i]) : c;
                 if (i == to) break;
                 for (Channel& h : ch) {
                     h.q += h.dq, h.r += h.dr;
@@ -155,7 +154,7 @@ bool TriangleRaster::FillFan(const Vertex& centre, const Vertex* rim, int n, boo
     Point d[kMost];
     int m = 0;
     auto add = [&](const Vertex& v) {
-        const Point p{Within(v.x) << kHalf, Within(v.y) << kHalf};
+        const Point p = Half(v);
         if (m > 0 && p.x == d[m - 1].x && p.y == d[m - 1].y) return true;
         if (m == kMost) return false;
         d[m++] = p;
@@ -168,13 +167,11 @@ bool TriangleRaster::FillFan(const Vertex& centre, const Vertex* rim, int n, boo
 
     // Side by side: every triangle winds the same way about the centre, and
     // together they go round it once at most (closed: exactly once).
-    const Point c{Within(centre.x) << kHalf, Within(centre.y) << kHalf};
+    const Point c = Half(centre);
     const int triangles = closed ? n : n - 1;
     int winding = 0, quarters = 0;  // quarter turns about the centre crossed, going round
     for (int i = 0; i < triangles; ++i) {
-        const Vertex& va = rim[i];
-        const Vertex& vb = rim[(i + 1) % n];
-        const Point a{Within(va.x) << kHalf, Within(va.y) << kHalf}, b{Within(vb.x) << kHalf, Within(vb.y) << kHalf};
+        const Point a = Half(rim[i]), b = Half(rim[(i + 1) % n]);
         const long long area = Cross(c, a, b.x, b.y);
         const long long ax = a.x - c.x, ay = a.y - c.y, bx = b.x - c.x, by = b.y - c.y;
         if ((ax == 0 && ay == 0) || (bx == 0 && by == 0)) return false;  // a rim point on the centre
@@ -198,12 +195,9 @@ bool TriangleRaster::FillFan(const Vertex& centre, const Vertex* rim, int n, boo
     long long minX = d[0].x, maxX = d[0].x, minY = d[0].y, maxY = d[0].y;
     for (int i = 1; i < m; ++i)
         minX = std::min(minX, d[i].x), maxX = std::max(maxX, d[i].x), minY = std::min(minY, d[i].y), maxY = std::max(maxY, d[i].y);
-    const long long lx = minX >> kHalf, ly = minY >> kHalf;
-    const long long hx = lx + ((maxX - minX) >> kHalf), hy = ly + ((maxY - minY) >> kHalf);
-    const int x0 = static_cast<int>(std::max(lx, 0ll)), y0 = static_cast<int>(std::max(ly, 0ll));
-    const int x1 = static_cast<int>(std::min<long long>(hx, width_)), y1 = static_cast<int>(std::min<long long>(hy, height_));
-    if (x1 <= x0 || y1 <= y0) return true;
-    const int bx = x0, bw = x1 - x0;
+    const PixelBox box(minX, maxX, minY, maxY, width_, height_);
+    if (box.Empty()) return true;
+    const int bx = box.x0, bw = box.x1 - box.x0, y0 = box.y0, y1 = box.y1;
     const long long px = (static_cast<long long>(bx) << kHalf) + 1;
     const uint32_t flat = (static_cast<uint32_t>(centre.a) << 24) | (static_cast<uint32_t>(centre.r) << 16) |
                           (static_cast<uint32_t>(centre.g) << 8) | centre.b;
