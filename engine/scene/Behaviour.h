@@ -120,6 +120,7 @@ private:
     bool listed_ = false;         ///< in the World's hook lists
     bool running_ = false;        ///< enabled on an entity active in the scene, kept for the hook walks
     int hookSlot_[3] = {-1, -1, -1};  ///< index in each hook list, for removal in constant time
+    uint32_t kindSlot_ = 0;           ///< index in the World's list of its class
 };
 
 /// The hooks class T overrides, found at compile time.

@@ -39,6 +39,9 @@ public:
     /// and ends their routines.
     void SetActive(bool active);
 
+    /// Rises with each entity the world makes: entities compare in creation order by it.
+    uint64_t CreationOrder() const { return order_; }
+
     /// Marked for destruction (it goes at the end of the frame, or when its delay runs out).
     bool IsDestroying() const { return destroyAt_ >= 0; }
 

@@ -220,8 +220,20 @@ void World::WakeBehaviour(Behaviour& b) {
     }
 }
 
-void World::Attached(Entity& e, Behaviour& /*b*/) {
+void World::Attached(Entity& e, Behaviour& b) {
+    const TypeId kind = b.Kind();
+    if (kind >= byKind_.size()) byKind_.resize(kind + 1u);
+    b.kindSlot_ = static_cast<uint32_t>(byKind_[kind].size());
+    byKind_[kind].push_back(&b);
     if (e.built_ && e.activeInHierarchy_) WakeBehaviour(*e.behaviours_.back());
+}
+
+void World::Unlist(Behaviour& b) {
+    std::vector<Behaviour*>& list = byKind_[b.Kind()];
+    Behaviour* last = list.back();
+    list[b.kindSlot_] = last;
+    last->kindSlot_ = b.kindSlot_;
+    list.pop_back();
 }
 
 void World::OnActivated(Entity& e) { Wake(e); }
@@ -332,6 +344,7 @@ void World::DestroyNow(Entity* e) {
         fixedUpdate_.Remove(b.get());
         update_.Remove(b.get());
         lateUpdate_.Remove(b.get());
+        Unlist(*b);
         std::replace(pendingStart_.begin(), pendingStart_.end(), b.get(), static_cast<Behaviour*>(nullptr));
         if (startingBatch_)
             std::replace(startingBatch_->begin(), startingBatch_->end(), b.get(), static_cast<Behaviour*>(nullptr));

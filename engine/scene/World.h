@@ -67,6 +67,18 @@ public:
             if (e) fn(*e);
     }
 
+    /// Calls `fn` on every live behaviour that is a T (T or derived from it),
+    /// grouped by class, in no set order. `fn` must not add or destroy behaviours.
+    /// For systems that look for one kind among many entities (the UI's
+    /// widgets among a street of fighters) without walking them all.
+    template <class T, class Fn>
+    void ForEachBehaviour(Fn&& fn) const {
+        const TypeId want = BehaviourTypes::Of<T>();
+        for (const std::vector<Behaviour*>& list : byKind_)
+            if (!list.empty() && list.front()->template As<T>(want))
+                for (Behaviour* b : list) fn(*static_cast<T*>(b));
+    }
+
     /// Calls `op` on the active entity named `entity`; false if none answers.
     bool SendMessage(std::string_view entity, std::string_view op, const MessageArg& arg = {});
 
@@ -132,6 +144,7 @@ private:
     void OnActivated(Entity& e);
     void OnDeactivated(Entity& e);
     void Attached(Entity& e, Behaviour& b);
+    void Unlist(Behaviour& b);
 
     GameTime time_;
     Random rng_;
@@ -147,6 +160,7 @@ private:
     std::vector<Behaviour*>* startingBatch_ = nullptr;  ///< the batch being started, for safe removal
     HookList fixedUpdate_{0}, update_{1}, lateUpdate_{2};
     std::vector<Entity*> destroyQueue_;
+    std::vector<std::vector<Behaviour*>> byKind_;  ///< live behaviours by their own class (TypeId)
     std::vector<Ref<Entity>> destroyScratch_;  ///< DestroyDue's copy of the queue
 
     Input input_;

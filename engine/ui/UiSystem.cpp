@@ -19,20 +19,34 @@ void Walk(Entity& e, Fn& fn) {
     for (Entity* c : e.transform().Children()) Walk(*c, fn);
 }
 
-// Active entities in hierarchy order.
-template <class Fn>
-void WalkActive(World& world, Fn&& fn) {
+// Active entities in hierarchy order, under the roots that hold a T: the
+// street's fighters and props hold no widgets and are not walked.
+template <class T, class Fn>
+void WalkActiveHolding(World& world, Fn&& fn) {
     std::vector<Entity*> roots;
-    world.ForEachEntity([&](Entity& e) {
-        if (!e.transform().Parent()) roots.push_back(&e);
+    world.ForEachBehaviour<T>([&](T& b) {
+        Entity* e = &b.entity();
+        if (!e->ActiveInHierarchy()) return;
+        while (Entity* p = e->transform().Parent()) e = p;
+        roots.push_back(e);
     });
+    std::sort(roots.begin(), roots.end(), [](Entity* a, Entity* b) { return a->CreationOrder() < b->CreationOrder(); });
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
     for (Entity* r : roots) Walk(*r, fn);
 }
 
 Selectable* ActiveSelectableOn(const Entity& e) {
-    for (Selectable* s : e.GetAll<Selectable>())
-        if (s->IsActiveAndEnabled()) return s;
+    const TypeId want = BehaviourTypes::Of<Selectable>();
+    for (const auto& b : e.Behaviours())
+        if (Selectable* s = b->As<Selectable>(want); s && s->IsActiveAndEnabled()) return s;
     return nullptr;
+}
+
+bool HasPointerImage(const Entity& e) {
+    const TypeId want = BehaviourTypes::Of<Image>();
+    for (const auto& b : e.Behaviours())
+        if (Image* img = b->As<Image>(want); img && img->raycastTarget && img->IsActiveAndEnabled()) return true;
+    return false;
 }
 
 bool CoversTheScreen(const RectTransform& rt) {
@@ -42,16 +56,14 @@ bool CoversTheScreen(const RectTransform& rt) {
 
 bool IsPointerTarget(const Entity& e) {
     if (Selectable* s = ActiveSelectableOn(e); s && s->interactable) return true;
-    for (Image* img : e.GetAll<Image>())
-        if (img->raycastTarget && img->IsActiveAndEnabled()) return true;
-    return false;
+    return HasPointerImage(e);
 }
 
 }  // namespace
 
 std::vector<RectTransform*> UiSystem::DrawOrder() const {
     std::vector<RectTransform*> out;
-    WalkActive(world_, [&](Entity& e) {
+    WalkActiveHolding<RectTransform>(world_, [&](Entity& e) {
         if (auto* rt = e.Get<RectTransform>()) out.push_back(rt);
     });
     return out;
@@ -59,7 +71,7 @@ std::vector<RectTransform*> UiSystem::DrawOrder() const {
 
 std::vector<Selectable*> UiSystem::ActiveSelectables() const {
     std::vector<Selectable*> out;
-    WalkActive(world_, [&](Entity& e) {
+    WalkActiveHolding<Selectable>(world_, [&](Entity& e) {
         for (Selectable* s : e.GetAll<Selectable>())
             if (s->IsActiveAndEnabled()) out.push_back(s);
     });
@@ -109,10 +121,7 @@ UiSystem::Scope UiSystem::FocusScope() const {
     size_t from = order.size();
     for (size_t i = order.size(); i-- > 0;) {
         Entity& e = order[i]->entity();
-        const auto images = e.GetAll<Image>();
-        const bool panel =
-            std::any_of(images.begin(), images.end(), [](Image* img) { return img->raycastTarget && img->IsActiveAndEnabled(); });
-        if (panel && (CoversTheScreen(*order[i]) || holds(e))) {
+        if (HasPointerImage(e) && (CoversTheScreen(*order[i]) || holds(e))) {
             scope.screen = &e;
             from = i;
             break;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/scene/World.h"
@@ -49,4 +50,39 @@ TEST_F(EntityGet, ABehaviourAttachedAsABaseIsKnownByItsOwnClass) {
     EXPECT_EQ(e->Get<Fighter>(), b);
     EXPECT_EQ(e->Get<Prop>(), nullptr);
     EXPECT_EQ(b->Kind(), eng::BehaviourTypes::Of<Boxer>());
+}
+
+TEST_F(EntityGet, TheWorldListsLiveBehavioursByClassAndForgetsDestroyedOnes) {
+    eng::Entity* a = world.CreateEntity("a");
+    eng::Entity* b = world.CreateEntity("b");
+    eng::Entity* c = world.CreateEntity("c");
+    Boxer* boxerA = a->Add<Boxer>();
+    Brawler* brawlerB = b->Add<Brawler>();
+    Boxer* boxerC = c->Add<Boxer>();
+    std::unique_ptr<eng::Behaviour> loaded = std::make_unique<Boxer>();
+    auto* boxerB = static_cast<Boxer*>(b->Attach(std::move(loaded), 0));  // the content loader's path
+    c->Add<Prop>();
+
+    auto listed = [&]<class T>() {
+        std::vector<eng::Behaviour*> out;
+        world.ForEachBehaviour<T>([&](T& t) { out.push_back(&t); });
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto sorted = [](std::vector<eng::Behaviour*> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    EXPECT_EQ(listed.operator()<Fighter>(), sorted({boxerA, brawlerB, boxerC, boxerB}));
+    EXPECT_EQ(listed.operator()<Boxer>(), sorted({boxerA, boxerC, boxerB}));
+
+    // The first destroyed moves the last into its place; that one must still be
+    // found, and forgotten in turn when its own entity goes.
+    world.Destroy(a);
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(listed.operator()<Boxer>(), sorted({boxerC, boxerB}));
+    world.Destroy(b);
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(listed.operator()<Fighter>(), sorted({boxerC}));
+    EXPECT_EQ(listed.operator()<Prop>().size(), 1u);
 }

@@ -110,6 +110,32 @@ TEST_F(UiSystemTest, DrawOrderIsParentFirstThenSiblingsInOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"Canvas", "PauseMenu", "CloseBtn", "Title", "Icon"}));
 }
 
+// Widgets are found under whichever roots hold them, among entities that hold
+// none, and still drawn in hierarchy order when they move between roots or go.
+TEST_F(UiSystemTest, DrawOrderFollowsWidgetsAcrossRootsThatAreNotWidgets) {
+    Entity* street = world.CreateEntity("Street");
+    for (int i = 0; i < 3; ++i) world.CreateEntity("Fighter", street);
+    Entity* labels = world.CreateEntity("Labels");  // not a widget, but holds one
+    Widget("Label", world.CreateEntity("Holder", labels), 0, 0, 10, 10);
+    Entity* later = Widget("Later", nullptr, 0, 0, 10, 10);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (auto* rt : ui.DrawOrder()) out.push_back(rt->entity().Name());
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Canvas", "PauseMenu", "CloseBtn", "Label", "Later"}));
+
+    later->transform().SetParent(street);  // now under a root made before the labels
+    EXPECT_EQ(names(), (std::vector<std::string>{"Canvas", "PauseMenu", "CloseBtn", "Later", "Label"}));
+
+    street->SetActive(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Canvas", "PauseMenu", "CloseBtn", "Label"}));
+    street->SetActive(true);
+    world.Destroy(labels);
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Canvas", "PauseMenu", "CloseBtn", "Later"}));
+}
+
 // The close button sits at (1000, 600) 200x80 in the 1280x720 layout.
 TEST_F(UiSystemTest, PointerHitsTheButtonScaledToA1080pWindow) {
     EXPECT_TRUE(Tap({1650, 960}, 1920, 1080));  // its centre, scaled by 1.5
