@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/WorkerPool.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/ArtBaker.h"
 #include "engine/render/ArtLibrary.h"
@@ -102,10 +103,12 @@ BENCHMARK(BM_CrowdFrame)
     ->Unit(benchmark::kMillisecond);
 
 // Pictures made as the renderer makes them: the art painted into commands and
-// baked into an ARGB picture. One run is a fighter's walk cycle, a large
-// see-through effect over its timeline, or a row of street tiles.
+// baked into an ARGB picture. One run is a fighter's walk cycle, a see-through
+// effect over its timeline, a row of street tiles, or the effect as big as the
+// game shows it (some 120k pixels); with helper threads filling bands or not.
 void BM_PictureMade(benchmark::State& state) {
-    static const char* kArt[] = {"Thug", "封印", "street_near"};
+    static const char* kArt[] = {"Thug", "封印", "street_near", "封印"};
+    static const float kScale[] = {36, 36, 36, 144};
     const eng::ArtLibrary& art = eng::ArtLibrary::Default();
     const eng::ArtEntry* entry = art.Find(kArt[state.range(0)]).entry;
     if (!entry) {
@@ -114,8 +117,11 @@ void BM_PictureMade(benchmark::State& state) {
     }
     eng::SdlFonts fonts;
     eng::ArtBaker baker(fonts);
+    eng::WorkerPool pool(static_cast<int>(state.range(1)));
+    baker.SetPool(&pool);
     eng::DrawCommands cmds;
     const bool tiles = state.range(0) == 2;
+    const float scale = kScale[state.range(0)];
     constexpr int kFrames = 9, kTile = 128;
     int frame = 0;
     int64_t pixels = 0;
@@ -126,12 +132,12 @@ void BM_PictureMade(benchmark::State& state) {
         if (tiles) {
             // A row of tiles through the shop fronts, as the camera passes.
             st.transform = eng::Affine::Translate({-static_cast<float>((10 + frame) * kTile), static_cast<float>(kTile)}) *
-                           eng::Affine::Scale({36, -36});
+                           eng::Affine::Scale({scale, -scale});
             cull.Add({-2, -2});
             cull.Add({kTile + 2.0f, kTile + 2.0f});
             st.cull = &cull;
         } else {
-            st.transform = eng::Affine::Scale({36, -36});
+            st.transform = eng::Affine::Scale({scale, -scale});
             st.pose = 2;
             st.poseTime = static_cast<float>(frame % kFrames) / kFrames;
             st.timeline = st.poseTime;
@@ -150,6 +156,6 @@ void BM_PictureMade(benchmark::State& state) {
     }
     state.counters["pixels"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PictureMade)->ArgName("art")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PictureMade)->ArgNames({"art", "helpers"})->ArgsProduct({{0, 1, 2, 3}, {0, 3}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cmath>
 
+#include "engine/core/WorkerPool.h"
 #include "engine/render/SdlFonts.h"
 #include "engine/render/TriangleRaster.h"
 
@@ -121,23 +122,8 @@ size_t ArtBaker::FanAt(const std::vector<int>& idx, size_t t, size_t end) const 
     return n;
 }
 
-ArtBaker::Picture ArtBaker::BakeInto(const DrawCommands& cmds, const PixelRect& area, SDL_Surface* s) {
-    Picture pic;
-    // Triangles go straight into the pixels; texts (rare in pictures) through a renderer of their own.
-    SDL_Renderer* r = cmds.Texts().empty() ? nullptr : SDL_CreateSoftwareRenderer(s);
-    if (r) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    const Vec2 offset{static_cast<float>(-area.x), static_cast<float>(-area.y)};
-    TriangleRaster raster(static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
-    // Each vertex put on whole pixels once: triangles share them (an ellipse's fan its rim).
-    const std::vector<MeshVertex>& mv = cmds.mesh.vertices;
-    verts_.resize(mv.size());
-    for (size_t i = 0; i < mv.size(); ++i) {
-        const MeshVertex& m = mv[i];
-        TriangleRaster::Vertex& v = verts_[i];
-        v.x = TriangleRaster::Pixel(m.position.x + offset.x);
-        v.y = TriangleRaster::Pixel(m.position.y + offset.y);
-        v.r = ColorByte(m.color.r), v.g = ColorByte(m.color.g), v.b = ColorByte(m.color.b), v.a = ColorByte(m.color.a);
-    }
+void ArtBaker::FillSteps(const DrawCommands& cmds, TriangleRaster& raster, std::vector<TriangleRaster::Vertex>& rim,
+                         SDL_Renderer* r, Vec2 offset) {
     const std::vector<int>& idx = cmds.mesh.indices;
     size_t from = 0;
     for (const DrawCommands::Step& step : cmds.Steps()) {
@@ -147,10 +133,10 @@ ArtBaker::Picture ArtBaker::BakeInto(const DrawCommands& cmds, const PixelRect& 
             if (fan >= 3) {
                 const TriangleRaster::Vertex& centre = verts_[static_cast<size_t>(idx[t])];
                 const bool closed = idx[t + 3 * fan - 1] == idx[t + 1];
-                rim_.clear();
-                rim_.push_back(verts_[static_cast<size_t>(idx[t + 1])]);
-                for (size_t k = 0; k < (closed ? fan - 1 : fan); ++k) rim_.push_back(verts_[static_cast<size_t>(idx[t + 3 * k + 2])]);
-                if (raster.FillFan(centre, rim_.data(), static_cast<int>(rim_.size()), closed, centre.a != 255)) {
+                rim.clear();
+                rim.push_back(verts_[static_cast<size_t>(idx[t + 1])]);
+                for (size_t k = 0; k < (closed ? fan - 1 : fan); ++k) rim.push_back(verts_[static_cast<size_t>(idx[t + 3 * k + 2])]);
+                if (raster.FillFan(centre, rim.data(), static_cast<int>(rim.size()), closed, centre.a != 255)) {
                     t += 3 * fan;
                     continue;
                 }
@@ -184,14 +170,12 @@ ArtBaker::Picture ArtBaker::BakeInto(const DrawCommands& cmds, const PixelRect& 
         }
         SDL_FreeSurface(text);
     }
-    if (r) SDL_DestroyRenderer(r);
+}
 
-    // Premultiplied to straight alpha; and is anything left see-through, or drawn at all?
+ArtBaker::Look ArtBaker::Straighten(SDL_Surface* s, int y0, int y1, bool cells) {
     // SDL's blend loses a step of alpha each time it mixes onto a covered pixel
     // (it divides by 256): nearly covered is covered, its colour already final.
-    bool opaque = true, empty = true;
-    const bool cells = s->w <= kCell * kCellsAcross && s->h <= kCell * kCellsAcross;
-    uint64_t opaqueCells = ~0ull, emptyCells = ~0ull;
+    Look look;
     const Recips& recip = Reciprocals();
 #if defined(__SSE2__)
     // Alpha >= kCovered: as signed after flipping the top bit (unsigned order), above (kCovered << 24) - 1.
@@ -199,7 +183,7 @@ ArtBaker::Picture ArtBaker::BakeInto(const DrawCommands& cmds, const PixelRect& 
     const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
     const __m128i coveredFrom = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(kCovered << 24) - 1), flip);
 #endif
-    for (int y = 0; y < s->h; ++y) {
+    for (int y = y0; y < y1; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
         const int cellRow = (y / kCell) * kCellsAcross;
         // A cell's stretch of the row at a time: its bits are told once for the stretch.
@@ -245,22 +229,73 @@ ArtBaker::Picture ArtBaker::BakeInto(const DrawCommands& cmds, const PixelRect& 
                 };
                 row[x] = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
             }
-            opaque = opaque && covered;
-            empty = empty && clear;
+            look.opaque = look.opaque && covered;
+            look.empty = look.empty && clear;
             if (!cells) continue;
             const uint64_t cell = 1ull << (cellRow + x0 / kCell);
-            if (!covered) opaqueCells &= ~cell;
-            if (!clear) emptyCells &= ~cell;
+            if (!covered) look.opaqueCells &= ~cell;
+            if (!clear) look.emptyCells &= ~cell;
         }
+    }
+    return look;
+}
+
+ArtBaker::Picture ArtBaker::BakeInto(const DrawCommands& cmds, const PixelRect& area, SDL_Surface* s) {
+    Picture pic;
+    const Vec2 offset{static_cast<float>(-area.x), static_cast<float>(-area.y)};
+    // Each vertex put on whole pixels once: triangles share them (an ellipse's fan its rim).
+    const std::vector<MeshVertex>& mv = cmds.mesh.vertices;
+    verts_.resize(mv.size());
+    for (size_t i = 0; i < mv.size(); ++i) {
+        const MeshVertex& m = mv[i];
+        TriangleRaster::Vertex& v = verts_[i];
+        v.x = TriangleRaster::Pixel(m.position.x + offset.x);
+        v.y = TriangleRaster::Pixel(m.position.y + offset.y);
+        v.r = ColorByte(m.color.r), v.g = ColorByte(m.color.g), v.b = ColorByte(m.color.b), v.a = ColorByte(m.color.a);
+    }
+    const bool cells = s->w <= kCell * kCellsAcross && s->h <= kCell * kCellsAcross;
+    auto* pixels = static_cast<uint32_t*>(s->pixels);
+    const int pitch = s->pitch / 4;
+    // A big picture (texts aside: SDL draws those) is filled and straightened a
+    // band of rows on each thread; every band gets what the whole picture would there.
+    int bands = 1;
+    if (pool_ && cmds.Texts().empty() && static_cast<long>(s->w) * s->h >= kBandPixels)
+        bands = std::min({2 * (pool_->Helpers() + 1), kMostBands, (s->h + kCell - 1) / kCell});
+    if (rims_.size() < static_cast<size_t>(bands)) rims_.resize(static_cast<size_t>(bands));
+    Look look;
+    if (bands > 1) {
+        // Whole cells to a band, so no cell's bits are told from two.
+        const int rows = ((s->h + bands - 1) / bands + kCell - 1) / kCell * kCell;
+        std::array<Look, kMostBands> looks{};
+        pool_->Run(bands, [&](int b) {
+            const int y0 = std::min(s->h, b * rows), y1 = std::min(s->h, y0 + rows);
+            if (y0 >= y1) return;
+            TriangleRaster raster(pixels + static_cast<ptrdiff_t>(y0) * pitch, s->w, y0, y1, pitch);
+            FillSteps(cmds, raster, rims_[static_cast<size_t>(b)], nullptr, offset);
+            looks[static_cast<size_t>(b)] = Straighten(s, y0, y1, cells);
+        });
+        for (int b = 0; b < bands; ++b) {
+            const Look& l = looks[static_cast<size_t>(b)];
+            look.opaque = look.opaque && l.opaque, look.empty = look.empty && l.empty;
+            look.opaqueCells &= l.opaqueCells, look.emptyCells &= l.emptyCells;
+        }
+    } else {
+        // Triangles go straight into the pixels; texts (rare in pictures) through a renderer of their own.
+        SDL_Renderer* r = cmds.Texts().empty() ? nullptr : SDL_CreateSoftwareRenderer(s);
+        if (r) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        TriangleRaster raster(pixels, s->w, s->h, pitch);
+        FillSteps(cmds, raster, rims_[0], r, offset);
+        if (r) SDL_DestroyRenderer(r);
+        look = Straighten(s, 0, s->h, cells);
     }
     if (cells) {
         uint64_t inside = 0;  // cells that lie on the picture
         for (int cy = 0; cy * kCell < s->h; ++cy)
             for (int cx = 0; cx * kCell < s->w; ++cx) inside |= 1ull << (cy * kCellsAcross + cx);
-        pic.opaqueCells = opaqueCells & inside, pic.emptyCells = emptyCells | ~inside;
+        pic.opaqueCells = look.opaqueCells & inside, pic.emptyCells = look.emptyCells | ~inside;
     }
-    pic.opaque = opaque;
-    pic.empty = empty;
+    pic.opaque = look.opaque;
+    pic.empty = look.empty;
     pic.surface = s;
     return pic;
 }

@@ -22,6 +22,7 @@ struct SDL_Vertex;
 namespace eng {
 
 class SdlFonts;
+class WorkerPool;
 
 /// A rectangle of whole pixels.
 struct PixelRect {
@@ -44,8 +45,17 @@ public:
         uint64_t opaqueCells = 0, emptyCells = 0;
     };
 
+    /// Pictures of at least this many pixels (and no texts) are made in bands of rows, side by side.
+    static constexpr int kBandPixels = 32 * 1024;
+    /// Most bands a picture is cut into.
+    static constexpr int kMostBands = 8;
+
     explicit ArtBaker(SdlFonts& fonts);
     ~ArtBaker();
+
+    /// Threads that fill big pictures' bands beside the caller's (nullptr: the caller fills all).
+    /// The pixels come out the same either way.
+    void SetPool(WorkerPool* pool) { pool_ = pool; }
 
     /// Output-pixel bounds of the triangles and texts of `cmds` (texts as the fonts measure them).
     ArtBounds Bounds(const DrawCommands& cmds);
@@ -66,12 +76,23 @@ public:
                               size_t from, size_t to, bool software);
 
 private:
+    /// What straightening a band of rows found (see Picture).
+    struct Look {
+        bool opaque = true, empty = true;
+        uint64_t opaqueCells = ~0ull, emptyCells = ~0ull;
+    };
     /// How many triangles from index `t` (before `end`) make a fan of one colour.
     size_t FanAt(const std::vector<int>& idx, size_t t, size_t end) const;
+    /// The steps of `cmds` into `raster`; texts through `texts` when given.
+    void FillSteps(const DrawCommands& cmds, TriangleRaster& raster, std::vector<TriangleRaster::Vertex>& rim,
+                   SDL_Renderer* texts, Vec2 offset);
+    /// Rows y0 .. y1 - 1 of `s` from premultiplied to straight alpha.
+    static Look Straighten(SDL_Surface* s, int y0, int y1, bool cells);
 
     SdlFonts& fonts_;
-    std::vector<TriangleRaster::Vertex> verts_;  // a bake's vertices on whole pixels, reused
-    std::vector<TriangleRaster::Vertex> rim_;    // a fan's rim, reused
+    WorkerPool* pool_ = nullptr;
+    std::vector<TriangleRaster::Vertex> verts_;               // a bake's vertices on whole pixels, reused
+    std::vector<std::vector<TriangleRaster::Vertex>> rims_;  // each band's fan rim, reused
 };
 
 }  // namespace eng

@@ -31,6 +31,9 @@ static_assert(SdlRenderer::kSettleFrames == PictureLayer::kSettleFrames &&
 
 namespace {
 
+// Threads besides the drawing one that make pictures' bands (a phone has four cores or more).
+constexpr int kPictureHelpers = 3;
+
 // Where the stage shows when no camera is set: a dark street-at-night blue.
 constexpr SDL_Color kNoCamera{24, 28, 40, 255};
 // A text not drawn for this many frames gives its texture back.
@@ -121,6 +124,12 @@ SdlRenderer::SdlRenderer(std::unique_ptr<SdlTarget> target, const ArtLibrary& ar
       stage_(art),
       ui_(art) {
     SDL_SetRenderDrawBlendMode(target_->renderer, SDL_BLENDMODE_BLEND);
+    if (target_->software) {
+        // A big effect's picture is made in the frame it first shows: its bands
+        // filled side by side keep that frame from running long.
+        target_->pool = std::make_unique<WorkerPool>(WorkerPool::HelpersFor(kPictureHelpers));
+        target_->baker.SetPool(target_->pool.get());
+    }
 #ifdef __GLIBC__
     // Pictures come and go in sizes from 64 KB to a few MB. Mapped each on its
     // own, one given back returns its memory; from the heap, it would leave a

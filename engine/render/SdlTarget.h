@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/WorkerPool.h"
 #include "engine/render/ArtBaker.h"
 #include "engine/render/Color.h"
 #include "engine/render/SdlFonts.h"
@@ -29,6 +31,7 @@ struct SdlTarget {
     Uint32 outputFormat = SDL_PIXELFORMAT_ARGB8888;  ///< of the pixels drawn into (software)
     SdlFonts fonts;
     ArtBaker baker{fonts};
+    std::unique_ptr<WorkerPool> pool;  ///< fills big pictures' bands beside the drawing thread (software)
     uint64_t frame = 0;     ///< frames drawn so far, this one included
     UiRect view;            ///< the stage's part of the output, pixels
     bool ownCopies = true;  ///< copies of pictures into a software frame made by SoftwareCopy, not SDL

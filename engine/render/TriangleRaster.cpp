@@ -39,14 +39,15 @@ long long Within(int v) { return std::clamp(v, -TriangleRaster::kReach, Triangle
 // A vertex in halves of pixels, within reach.
 Point Half(const TriangleRaster::Vertex& v) { return {Within(v.x) << kHalf, Within(v.y) << kHalf}; }
 
-// The pixels a shape of these extremes (halves of pixels) may fill, cut to a picture of w x h.
+// The pixels a shape of these extremes (halves of pixels) may fill, cut to
+// columns 0 .. w - 1 and rows rowFrom .. rowTo - 1.
 struct PixelBox {
     int x0, y0, x1, y1;  // x1, y1 exclusive
-    PixelBox(long long minX, long long maxX, long long minY, long long maxY, int w, int h) {
+    PixelBox(long long minX, long long maxX, long long minY, long long maxY, int w, int rowFrom, int rowTo) {
         const long long lx = minX >> kHalf, ly = minY >> kHalf;
         const long long hx = lx + ((maxX - minX) >> kHalf), hy = ly + ((maxY - minY) >> kHalf);
-        x0 = static_cast<int>(std::max(lx, 0ll)), y0 = static_cast<int>(std::max(ly, 0ll));
-        x1 = static_cast<int>(std::min<long long>(hx, w)), y1 = static_cast<int>(std::min<long long>(hy, h));
+        x0 = static_cast<int>(std::max(lx, 0ll)), y0 = static_cast<int>(std::max<long long>(ly, rowFrom));
+        x1 = static_cast<int>(std::min<long long>(hx, w)), y1 = static_cast<int>(std::min<long long>(hy, rowTo));
     }
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
 };
@@ -77,7 +78,7 @@ void TriangleRaster::Fill(const Vertex& v0, const Vertex& v1, const Vertex& v2, 
 
     // The bounding box in pixels, cut to the picture.
     const PixelBox box(std::min({d0.x, d1.x, d2.x}), std::max({d0.x, d1.x, d2.x}), std::min({d0.y, d1.y, d2.y}),
-                       std::max({d0.y, d1.y, d2.y}), width_, height_);
+                       std::max({d0.y, d1.y, d2.y}), width_, rowFrom_, rowTo_);
     if (box.Empty()) return;
     const int bx = box.x0, by = box.y0, bw = box.x1 - box.x0, bh = box.y1 - box.y0;
 
@@ -99,7 +100,7 @@ void TriangleRaster::Fill(const Vertex& v0, const Vertex& v1, const Vertex& v2, 
     auto argb = [](uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return (a << 24) | (r << 16) | (g << 8) | b; };
     const uint32_t flat = argb(v0.r, v0.g, v0.b, v0.a);
 
-    uint32_t* line = pixels_ + static_cast<long>(by) * pitch_ + bx;
+    uint32_t* line = pixels_ + static_cast<long>(by - rowFrom_) * pitch_ + bx;
     for (int y = 0; y < bh; ++y, line += pitch_) {
         // The pixels i of this row with row[k] + i * stepX[k] + bias[k] >= 0 for every edge.
         int from = 0, to = bw - 1;
@@ -195,7 +196,7 @@ bool TriangleRaster::FillFan(const Vertex& centre, const Vertex* rim, int n, boo
     long long minX = d[0].x, maxX = d[0].x, minY = d[0].y, maxY = d[0].y;
     for (int i = 1; i < m; ++i)
         minX = std::min(minX, d[i].x), maxX = std::max(maxX, d[i].x), minY = std::min(minY, d[i].y), maxY = std::max(maxY, d[i].y);
-    const PixelBox box(minX, maxX, minY, maxY, width_, height_);
+    const PixelBox box(minX, maxX, minY, maxY, width_, rowFrom_, rowTo_);
     if (box.Empty()) return true;
     const int bx = box.x0, bw = box.x1 - box.x0, y0 = box.y0, y1 = box.y1;
     const long long px = (static_cast<long long>(bx) << kHalf) + 1;
@@ -239,7 +240,7 @@ bool TriangleRaster::FillFan(const Vertex& centre, const Vertex* rim, int n, boo
     Event events[kMost];
     int active[kMost];
     int live = 0, next = 0;
-    uint32_t* line = pixels_ + static_cast<long>(y0) * pitch_ + bx;
+    uint32_t* line = pixels_ + static_cast<long>(y0 - rowFrom_) * pitch_ + bx;
     for (int y = y0; y < y1; ++y, line += pitch_) {
         while (next < count && edges[next].first == y) active[live++] = next++;
         int k = 0;

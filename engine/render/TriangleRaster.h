@@ -46,7 +46,12 @@ public:
 
     /// Draws into `pixels`, `width` x `height`, `pitch` pixels from row to row.
     TriangleRaster(uint32_t* pixels, int width, int height, int pitch)
-        : pixels_(pixels), width_(width), height_(height), pitch_(pitch) {}
+        : pixels_(pixels), width_(width), rowTo_(height), pitch_(pitch) {}
+    /// Draws rows `rowFrom` .. `rowTo` - 1 of such a picture, `pixels` pointing at
+    /// row `rowFrom`: exactly what the whole picture gets on those rows, so
+    /// several bands of one picture may be filled side by side.
+    TriangleRaster(uint32_t* pixels, int width, int rowFrom, int rowTo, int pitch)
+        : pixels_(pixels), width_(width), rowFrom_(rowFrom), rowTo_(rowTo), pitch_(pitch) {}
 
     /// One triangle; `blend` mixes it onto the pixels, otherwise it replaces them.
     void Fill(const Vertex& v0, const Vertex& v1, const Vertex& v2, bool blend);
@@ -58,8 +63,8 @@ public:
     bool FillFan(const Vertex& centre, const Vertex* rim, int n, bool closed, bool blend);
 
 private:
-    uint32_t* pixels_;
-    int width_, height_, pitch_;
+    uint32_t* pixels_;  ///< row rowFrom_
+    int width_, rowFrom_ = 0, rowTo_, pitch_;
 };
 
 }  // namespace eng

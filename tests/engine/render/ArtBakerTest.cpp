@@ -1,5 +1,6 @@
 // Pictures drawn off the frame: straight alpha (as blending onto the frame
-// needs), and which cells came out wholly covered or wholly clear.
+// needs), which cells came out wholly covered or wholly clear, and the same
+// pixels however many threads fill them.
 
 #include "engine/render/ArtBaker.h"
 
@@ -8,7 +9,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
+
+#include "engine/core/WorkerPool.h"
 
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/SdlFonts.h"
@@ -92,4 +96,72 @@ TEST(ArtBaker, EveryAlphaTurnsBackToTheColourDivisionGives) {
     SDL_FreeSurface(pic.surface);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(raw);
+}
+
+// A big picture's bands of rows filled side by side on helper threads must be
+// the picture one thread fills, to the bit, with the same opaque and empty answers.
+TEST(ArtBaker, BandsFilledSideBySideMakeThePictureOneThreadMakes) {
+    struct Case {
+        const char* name;
+        int w, h;
+        void (*draw)(eng::MeshBuilder&, std::mt19937&, int w, int h);
+    };
+    const Case cases[] = {
+        {"shapes of every kind across band edges", 300, 260,
+         [](eng::MeshBuilder& mb, std::mt19937& rng, int w, int h) {
+             std::uniform_real_distribution<float> u(0, 1);
+             auto colour = [&](bool seeThrough) { return eng::Color{u(rng), u(rng), u(rng), seeThrough ? u(rng) : 1.0f}; };
+             for (int i = 0; i < 120; ++i) {
+                 const eng::Vec2 c{-20 + u(rng) * (w + 40), -20 + u(rng) * (h + 40)};
+                 switch (i % 4) {
+                     case 0: mb.Ellipse(c, {2 + u(rng) * 60, 2 + u(rng) * 60}, eng::Paint::Solid(colour(i % 8 != 0))); break;
+                     case 1: mb.Ellipse(c, {5 + u(rng) * 50, 5 + u(rng) * 50}, eng::Paint::Radial(c, 40, colour(true), colour(true))); break;
+                     case 2: mb.Triangle(c, colour(true), c + eng::Vec2{u(rng) * 90 - 45, u(rng) * 150}, colour(false),
+                                         c + eng::Vec2{u(rng) * 90 - 45, -u(rng) * 150}, colour(true)); break;
+                     default: mb.Ring(c, {10 + u(rng) * 40, 10 + u(rng) * 40}, 1 + u(rng) * 6, colour(true)); break;
+                 }
+             }
+         }},
+        {"wholly covered", 256, 200,
+         [](eng::MeshBuilder& mb, std::mt19937&, int w, int h) {
+             mb.RoundedRect({0, 0}, {static_cast<float>(w), static_cast<float>(h)}, 0, eng::Paint::Solid({0.2f, 0.4f, 0.6f, 1}));
+         }},
+        {"covered but for one corner", 256, 200,
+         [](eng::MeshBuilder& mb, std::mt19937&, int w, int h) {
+             mb.RoundedRect({0, 0}, {static_cast<float>(w), static_cast<float>(h - 1)}, 0, eng::Paint::Solid({1, 1, 1, 1}));
+             mb.RoundedRect({0, static_cast<float>(h - 1)}, {static_cast<float>(w - 1), static_cast<float>(h)}, 0,
+                            eng::Paint::Solid({1, 1, 1, 1}));
+         }},
+        {"drawn only off the picture", 256, 200,
+         [](eng::MeshBuilder& mb, std::mt19937&, int, int) { mb.Ellipse({-100, -100}, {30, 30}, eng::Paint::Solid({1, 0, 0, 1})); }},
+    };
+    eng::SdlFonts fonts;
+    eng::ArtBaker alone(fonts), banded(fonts);
+    eng::WorkerPool pool(3);
+    banded.SetPool(&pool);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.w * c.h, eng::ArtBaker::kBandPixels);
+        for (int seed = 0; seed < 4; ++seed) {
+            std::mt19937 rng(static_cast<unsigned>(seed));
+            eng::DrawCommands cmds;
+            eng::MeshBuilder mb(cmds.mesh);
+            c.draw(mb, rng, c.w, c.h);
+            const eng::PixelRect area{-3, 5, c.w, c.h};
+            eng::ArtBaker::Picture one = alone.Bake(cmds, area), many = banded.Bake(cmds, area);
+            EXPECT_EQ(one.opaque, many.opaque);
+            EXPECT_EQ(one.empty, many.empty);
+            ASSERT_EQ(one.surface == nullptr, many.surface == nullptr);
+            if (!one.surface) continue;
+            int differ = 0;
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) {
+                    auto at = [&](SDL_Surface* s) { return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x]; };
+                    differ += at(one.surface) != at(many.surface);
+                }
+            EXPECT_EQ(differ, 0) << "seed " << seed;
+            SDL_FreeSurface(one.surface);
+            SDL_FreeSurface(many.surface);
+        }
+    }
 }

@@ -1,0 +1,75 @@
+#include "engine/core/WorkerPool.h"
+
+#include <algorithm>
+
+namespace eng {
+
+WorkerPool::WorkerPool(int helpers) {
+    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this] { Help(); });
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+int WorkerPool::HelpersFor(int most) {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, std::max(0, most));
+}
+
+void WorkerPool::RunJob(int parts, PartFn fn, void* ctx) {
+    if (parts <= 0) return;
+    if (threads_.empty() || parts == 1) {
+        for (int i = 0; i < parts; ++i) fn(ctx, i);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        fn_ = fn, ctx_ = ctx, parts_ = parts;
+        next_.store(0, std::memory_order_relaxed);
+        done_.store(0, std::memory_order_relaxed);
+        open_ = true;
+        ++job_;
+    }
+    wake_.notify_all();
+    Work();
+    // The parts left are others' and already under way: wait them out without sleeping.
+    while (done_.load(std::memory_order_acquire) < parts) std::this_thread::yield();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = false;  // a helper waking late stays out
+    }
+    // None may still be reading this job when the next one is set up.
+    while (inside_.load(std::memory_order_acquire) > 0) std::this_thread::yield();
+}
+
+void WorkerPool::Help() {
+    uint64_t seen = 0;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return stop_ || (open_ && job_ != seen); });
+            if (stop_) return;
+            seen = job_;
+            inside_.fetch_add(1, std::memory_order_relaxed);
+        }
+        Work();
+        inside_.fetch_sub(1, std::memory_order_release);
+    }
+}
+
+void WorkerPool::Work() {
+    for (;;) {
+        const int i = next_.fetch_add(1, std::memory_order_relaxed);
+        if (i >= parts_) return;
+        fn_(ctx_, i);
+        done_.fetch_add(1, std::memory_order_release);
+    }
+}
+
+}  // namespace eng

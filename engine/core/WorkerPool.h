@@ -1,0 +1,58 @@
+#pragma once
+// A few helper threads that share out the parts of one job with the thread
+// that asks: the rows of a big picture, filled side by side. Run returns when
+// every part has run. Parts must write to separate memory and must not throw;
+// only one thread asks at a time. With no helpers the asking thread runs every
+// part itself, so what the parts make never depends on how many threads there are.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace eng {
+
+class WorkerPool {
+public:
+    /// `helpers` threads besides the asking one (0: none are started).
+    explicit WorkerPool(int helpers);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    /// Helpers for a machine: one fewer than its cores, at most `most`.
+    static int HelpersFor(int most);
+
+    int Helpers() const { return static_cast<int>(threads_.size()); }
+    /// Calls `part(i)` for every i in 0 .. parts - 1, each once, on any of the threads.
+    template <class Fn>
+    void Run(int parts, Fn&& part) {
+        RunJob(parts, [](void* f, int i) { (*static_cast<std::remove_reference_t<Fn>*>(f))(i); }, &part);
+    }
+
+private:
+    using PartFn = void (*)(void*, int);
+    void RunJob(int parts, PartFn fn, void* ctx);
+    void Help();
+    /// Runs parts of the current job until none is left.
+    void Work();
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    uint64_t job_ = 0;   ///< bumped for each job, under the mutex
+    bool open_ = false;  ///< helpers may join the job (under the mutex)
+    bool stop_ = false;
+    // The job in hand: read by helpers after they see job_ change.
+    PartFn fn_ = nullptr;
+    void* ctx_ = nullptr;
+    int parts_ = 0;
+    std::atomic<int> next_{0};    ///< next part to take
+    std::atomic<int> done_{0};    ///< parts finished
+    std::atomic<int> inside_{0};  ///< helpers that joined the job and have not left it
+};
+
+}  // namespace eng
