@@ -40,6 +40,7 @@ void KeptFrame::SetOn(bool on) {
 }
 
 void KeptFrame::Clear() {
+    FlushCopies(t_);  // one may read the backdrop
     if (backdrop_) SDL_DestroyTexture(backdrop_);
     backdrop_ = nullptr;
     backdropW_ = backdropH_ = 0;
@@ -172,6 +173,7 @@ void KeptFrame::AfterDrawn() {
 }
 
 void KeptFrame::Keep(bool whole) {
+    FlushCopies(t_);  // it reads the frame, and may write over the backdrop a copy reads
     // The whole output, bars and all: the same picture serves the scenery and a whole frame.
     const int w = t_.Width(), h = t_.Height();
     if (!backdrop_ || backdropW_ != w || backdropH_ != h) {

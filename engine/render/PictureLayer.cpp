@@ -81,6 +81,7 @@ void PictureLayer::StoodIn(bool scenery) {
 }
 
 void PictureLayer::Clear() {
+    FlushCopies(t_);  // none may read a texture given back
     cache_.Clear();
     earlier_.clear();
 }
@@ -92,6 +93,7 @@ size_t PictureLayer::Budget() const {
 }
 
 void PictureLayer::DropScales(bool (*drop)(uint32_t mark, uint32_t than), uint32_t than) {
+    FlushCopies(t_);
     cache_.EraseIf([drop, than](const std::string& key) {
         uint32_t m = 0;
         if (key.size() < 1 + sizeof m || key[0] != kArtKey) return false;

@@ -288,6 +288,7 @@ void SdlRenderer::Draw(World& world, const FrameInfo& info) {
     }
     kept_->EndFrame();
     // Carry the queued drawing out now, so frame timings include it.
+    FlushCopies(t);
     SDL_RenderFlush(r);
     lastTriangles_ = cmds_.mesh.TriangleCount();
     // Texts not drawn for a while give their textures back.
@@ -353,7 +354,10 @@ void SdlRenderer::Replay(const DrawCommands& cmds, bool fresh) {
     for (size_t i = 0; i < steps.size(); ++i) {
         const DrawCommands::Step& s = steps[i];
         if (fresh) kept_->AtStep(i);
-        ArtBaker::FillTriangles(r, verts, idx, from, s.indexEnd, t.software);
+        if (from < s.indexEnd) {
+            FlushCopies(t);  // SDL fills these: after the copies before them
+            ArtBaker::FillTriangles(r, verts, idx, from, s.indexEnd, t.software);
+        }
         from = s.indexEnd;
         if (s.group == 1 && layers_.pictures) {
             // A group of nothing but triangles goes as one picture.
@@ -368,7 +372,10 @@ void SdlRenderer::Replay(const DrawCommands& cmds, bool fresh) {
                 continue;
             }
         }
-        if (s.text >= 0) DrawText(cmds.Texts()[static_cast<size_t>(s.text)]);
+        if (s.text >= 0) {
+            FlushCopies(t);
+            DrawText(cmds.Texts()[static_cast<size_t>(s.text)]);
+        }
         if (s.art >= 0) DrawArt(cmds.Arts()[static_cast<size_t>(s.art)], static_cast<size_t>(s.art));
         if (s.clip == -2) {
             SDL_RenderSetClipRect(r, nullptr);
@@ -379,6 +386,7 @@ void SdlRenderer::Replay(const DrawCommands& cmds, bool fresh) {
             SDL_RenderSetClipRect(r, &rect);
         }
     }
+    FlushCopies(t);
 }
 
 void SdlRenderer::DrawText(const TextDraw& t) {
@@ -414,7 +422,9 @@ void SdlRenderer::DrawText(const TextDraw& t) {
 void SdlRenderer::DrawArt(const ArtDraw& a, size_t index) {
     if (!a.entry || tiles_->Draw(a, index)) return;
     // A picture not worth keeping (a screen-filling flash) is drawn as it is.
-    if (!layers_.pictures || !pictures_->Draw(a)) DrawArtDirect(a);
+    if (layers_.pictures && pictures_->Draw(a)) return;
+    FlushCopies(*target_);
+    DrawArtDirect(a);
 }
 
 void SdlRenderer::DrawArtDirect(const ArtDraw& a) {

@@ -18,6 +18,7 @@
 #include "engine/render/ArtBaker.h"
 #include "engine/render/Color.h"
 #include "engine/render/SdlFonts.h"
+#include "engine/render/SoftwareCopy.h"
 #include "engine/render/TriangleRaster.h"
 #include "engine/ui/UiRect.h"
 
@@ -36,6 +37,7 @@ struct SdlTarget {
     UiRect view;            ///< the stage's part of the output, pixels
     bool ownCopies = true;  ///< copies of pictures into a software frame made by SoftwareCopy, not SDL
     uint64_t ownCopied = 0;  ///< copies it made
+    CopyQueue copies;        ///< its copies waiting to be carried out (FlushCopies)
     PixelRect viewPixels;   ///< and in whole pixels
 
     /// Textures of texts, by what decides their pixels; those not drawn for a while go.

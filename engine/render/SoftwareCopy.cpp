@@ -140,51 +140,93 @@ struct Output {
     }
     Uint32 Format() const { return surface->format->format; }
     bool Blends() const { return Format() == SDL_PIXELFORMAT_ARGB8888 || Format() == SDL_PIXELFORMAT_RGB888; }
-    uint32_t* Row(int y) const {
-        return reinterpret_cast<uint32_t*>(static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
-    }
 };
 
-// A streaming texture's pixels, locked for reading while the frame is written; what SDL had queued goes first.
-struct Source {
-    SDL_Texture* texture = nullptr;
-    const Uint8* pixels = nullptr;
-    int pitch = 0;
+// A streaming texture's pixels, for a queued copy to read. A software
+// texture's pixels stay where they are while it lives, and a picture drawn
+// this frame is not given back before the frame ends.
+bool SourceOf(SDL_Texture* texture, QueuedCopy& c) {
+    void* p = nullptr;
+    if (SDL_LockTexture(texture, nullptr, &p, &c.srcPitch) != 0) return false;
+    c.src = static_cast<const uint8_t*>(p);
+    SDL_UnlockTexture(texture);
+    return true;
+}
 
-    bool Lock(SdlTarget& t, SDL_Texture* tex, SDL_Surface* out) {
-        void* p = nullptr;
-        if (SDL_LockTexture(tex, nullptr, &p, &pitch) != 0) return false;
-        texture = tex, pixels = static_cast<const Uint8*>(p);
-        SDL_RenderFlush(t.renderer);
-        if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
-        out_ = out;
-        return true;
-    }
-    ~Source() {
-        if (!texture) return;
-        if (SDL_MUSTLOCK(out_)) SDL_UnlockSurface(out_);
-        SDL_UnlockTexture(texture);
-    }
-    const uint32_t* Row(int y) const { return reinterpret_cast<const uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch); }
+// Into the queue; what SDL had queued goes first (nothing of SDL's is queued while copies wait).
+void Enqueue(SdlTarget& t, SDL_Surface* out, const QueuedCopy& c) {
+    CopyQueue& q = t.copies;
+    if (q.copies.empty()) SDL_RenderFlush(t.renderer);
+    q.out = out;
+    q.pixels += static_cast<long>(c.cut.w) * c.cut.h;
+    q.copies.push_back(c);
+    ++t.ownCopied;
+}
 
-private:
-    SDL_Surface* out_ = nullptr;
-};
+uint32_t* OutRow(SDL_Surface* out, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<Uint8*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch);
+}
+const uint32_t* SrcRow(const QueuedCopy& c, int y) {
+    return reinterpret_cast<const uint32_t*>(c.src + static_cast<ptrdiff_t>(y) * c.srcPitch);
+}
+
+// Rows y0 .. y1 - 1 of one copy.
+void CarryOut(const QueuedCopy& c, SDL_Surface* out, int y0, int y1) {
+    const Tint mod{c.tint[0], c.tint[1], c.tint[2], c.tint[3], c.keepAlpha};
+    y0 = std::max(y0, c.cut.y), y1 = std::min(y1, c.cut.y + c.cut.h);
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* d = OutRow(out, y);
+        if (c.kind == QueuedCopy::Kind::Mapped) {
+            // Each output pixel's centre, mapped back, picks the picture's pixel it falls in.
+            const int x0 = c.cut.x, x1 = c.cut.x + c.cut.w;
+            const bool plain = mod.None();
+            const double px = x0 + 0.5, py = y + 0.5;
+            const double u0 = c.ia * px + c.ic * py + c.itx, v0 = c.ib * px + c.id * py + c.ity;
+            for (int x = x0; x < x1; ++x) {
+                const double u = u0 + c.ia * (x - x0), v = v0 + c.ib * (x - x0);
+                if (!(u >= 0 && v >= 0 && u < c.w && v < c.h)) continue;  // outside, or not a number
+                const uint32_t s = SrcRow(c, static_cast<int>(v))[static_cast<int>(u)];
+                d[x] = plain ? BlendPixel(s, d[x]) : mod.Over(s, d[x]);
+            }
+            continue;
+        }
+        const uint32_t* s = SrcRow(c, c.sy + y - c.cut.y) + c.sx;
+        d += c.cut.x;
+        switch (c.kind) {
+            case QueuedCopy::Kind::Straight: std::memcpy(d, s, static_cast<size_t>(c.cut.w) * 4); break;
+            case QueuedCopy::Kind::Blend: BlendRow(s, d, c.cut.w); break;
+            default:
+                for (int i = 0; i < c.cut.w; ++i) d[i] = mod.Over(s[i], d[i]);
+                break;
+        }
+    }
+}
+
+// Below this many pixels a run of copies is carried out by the drawing thread alone.
+constexpr long kSharedPixels = 64 * 1024;
+// Bands per thread: bands taken as threads come free even out uneven ones.
+constexpr int kBandsEach = 2;
+
+// Not ours: SDL copies it, after what waits.
+bool NotOurs(SdlTarget& t) {
+    FlushCopies(t);
+    return false;
+}
 
 }  // namespace
 
 bool SoftwareCopy(SdlTarget& t, SDL_Texture* texture, const SDL_Rect& src, int x, int y, Color tint, bool blend) {
     Output out;
-    if (!texture || !out.Open(t)) return false;
+    if (!texture || !out.Open(t)) return NotOurs(t);
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
-    if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return false;
+    if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return NotOurs(t);
     const Tint mod{ColorByte(tint.r), ColorByte(tint.g), ColorByte(tint.b), ColorByte(tint.a),
                    out.Format() == SDL_PIXELFORMAT_ARGB8888};
     if (blend) {
-        if (format != SDL_PIXELFORMAT_ARGB8888 || !out.Blends()) return false;
+        if (format != SDL_PIXELFORMAT_ARGB8888 || !out.Blends()) return NotOurs(t);
     } else if (!mod.None() || (format != out.Format() && !(format == SDL_PIXELFORMAT_ARGB8888 && out.Format() == SDL_PIXELFORMAT_RGB888))) {
-        return false;  // SDL modulates or converts (a window's unused fourth byte is no conversion: it never shows)
+        return NotOurs(t);  // SDL modulates or converts (a window's unused fourth byte is no conversion: it never shows)
     }
     if (out.empty) return true;
     // What is read: the source cut to its texture; where it lands: the output cut to the clip.
@@ -195,31 +237,26 @@ bool SoftwareCopy(SdlTarget& t, SDL_Texture* texture, const SDL_Rect& src, int x
     const SDL_Rect dst{x, y, from.w, from.h};
     SDL_Rect cut;
     if (!SDL_IntersectRect(&out.area, &dst, &cut)) return true;
-    Source in;
-    if (!in.Lock(t, texture, out.surface)) return false;
-    for (int row = 0; row < cut.h; ++row) {
-        const uint32_t* s = in.Row(from.y + cut.y - y + row) + (from.x + cut.x - x);
-        uint32_t* d = out.Row(cut.y + row) + cut.x;
-        if (!blend) {
-            std::memcpy(d, s, static_cast<size_t>(cut.w) * 4);
-        } else if (!mod.None()) {
-            for (int i = 0; i < cut.w; ++i) d[i] = mod.Over(s[i], d[i]);
-        } else {
-            BlendRow(s, d, cut.w);
-        }
-    }
-    ++t.ownCopied;
+    QueuedCopy c;
+    if (!SourceOf(texture, c)) return NotOurs(t);
+    c.kind = !blend ? QueuedCopy::Kind::Straight : mod.None() ? QueuedCopy::Kind::Blend : QueuedCopy::Kind::Tinted;
+    c.keepAlpha = mod.keepAlpha;
+    c.tint[0] = static_cast<uint8_t>(mod.r), c.tint[1] = static_cast<uint8_t>(mod.g);
+    c.tint[2] = static_cast<uint8_t>(mod.b), c.tint[3] = static_cast<uint8_t>(mod.a);
+    c.cut = cut;
+    c.sx = from.x + cut.x - x, c.sy = from.y + cut.y - y;
+    Enqueue(t, out.surface, c);
     return true;
 }
 
 bool SoftwareCopyMapped(SdlTarget& t, SDL_Texture* texture, const Affine& to, Color tint) {
     Output out;
-    if (!texture || !out.Open(t) || !out.Blends()) return false;
+    if (!texture || !out.Open(t) || !out.Blends()) return NotOurs(t);
     Uint32 format = 0;
     int access = 0, w = 0, h = 0;
     if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
         format != SDL_PIXELFORMAT_ARGB8888)
-        return false;
+        return NotOurs(t);
     const double det = static_cast<double>(to.a) * to.d - static_cast<double>(to.b) * to.c;
     if (out.empty || !(std::fabs(det) >= 1e-9) || w <= 0 || h <= 0) return true;  // nothing to see (or no numbers)
     // The output pixels the picture's corners enclose, cut to the clip.
@@ -235,27 +272,41 @@ bool SoftwareCopyMapped(SdlTarget& t, SDL_Texture* texture, const Affine& to, Co
     const int y0 = static_cast<int>(std::max<double>(out.area.y, std::floor(ly)));
     const int y1 = static_cast<int>(std::min<double>(out.area.y + out.area.h, std::ceil(hy)));
     if (x1 <= x0 || y1 <= y0) return true;
-    // Each output pixel's centre, mapped back, picks the picture's pixel it falls in.
-    const double ia = to.d / det, ib = -to.b / det, ic = -to.c / det, id = to.a / det;
-    const double itx = -(ia * to.tx + ic * to.ty), ity = -(ib * to.tx + id * to.ty);
-    const Tint mod{ColorByte(tint.r), ColorByte(tint.g), ColorByte(tint.b), ColorByte(tint.a),
-                   out.Format() == SDL_PIXELFORMAT_ARGB8888};
-    const bool plain = mod.None();
-    Source in;
-    if (!in.Lock(t, texture, out.surface)) return false;
-    for (int y = y0; y < y1; ++y) {
-        const double px = x0 + 0.5, py = y + 0.5;
-        const double u0 = ia * px + ic * py + itx, v0 = ib * px + id * py + ity;
-        uint32_t* d = out.Row(y);
-        for (int x = x0; x < x1; ++x) {
-            const double u = u0 + ia * (x - x0), v = v0 + ib * (x - x0);
-            if (!(u >= 0 && v >= 0 && u < w && v < h)) continue;  // outside, or not a number
-            const uint32_t s = in.Row(static_cast<int>(v))[static_cast<int>(u)];
-            d[x] = plain ? BlendPixel(s, d[x]) : mod.Over(s, d[x]);
-        }
-    }
-    ++t.ownCopied;
+    QueuedCopy c;
+    if (!SourceOf(texture, c)) return NotOurs(t);
+    c.kind = QueuedCopy::Kind::Mapped;
+    // Output to picture: the inverse of `to`.
+    c.ia = to.d / det, c.ib = -to.b / det, c.ic = -to.c / det, c.id = to.a / det;
+    c.itx = -(c.ia * to.tx + c.ic * to.ty), c.ity = -(c.ib * to.tx + c.id * to.ty);
+    c.tint[0] = ColorByte(tint.r), c.tint[1] = ColorByte(tint.g), c.tint[2] = ColorByte(tint.b), c.tint[3] = ColorByte(tint.a);
+    c.keepAlpha = out.Format() == SDL_PIXELFORMAT_ARGB8888;
+    c.cut = {x0, y0, x1 - x0, y1 - y0};
+    c.w = w, c.h = h;
+    Enqueue(t, out.surface, c);
     return true;
+}
+
+void FlushCopies(SdlTarget& t) {
+    CopyQueue& q = t.copies;
+    if (q.copies.empty()) return;
+    SDL_Surface* out = q.out;
+    if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
+    int top = out->h, bottom = 0;
+    for (const QueuedCopy& c : q.copies) top = std::min(top, c.cut.y), bottom = std::max(bottom, c.cut.y + c.cut.h);
+    const int helpers = t.pool ? t.pool->Helpers() : 0;
+    const int bands = q.pixels >= kSharedPixels ? std::clamp((bottom - top) / 8, 1, kBandsEach * (helpers + 1)) : 1;
+    const int rows = (bottom - top + bands - 1) / bands;
+    auto band = [&](int b) {
+        const int y0 = top + b * rows, y1 = std::min(bottom, y0 + rows);
+        for (const QueuedCopy& c : q.copies) CarryOut(c, out, y0, y1);
+    };
+    if (bands > 1)
+        t.pool->Run(bands, band);
+    else
+        band(0);
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    q.copies.clear();
+    q.pixels = 0;
 }
 
 }  // namespace eng

@@ -4,8 +4,17 @@
 // memory), and it blends one pixel at a time behind a queue. Each copy gives
 // the pixels SDL's software renderer gives, to the bit (its x86 paths), so a
 // frame is the same whoever copied it.
+//
+// Copies wait in the target's queue until FlushCopies, which carries a run of
+// them out in bands of output rows, side by side on the target's helper
+// threads: each band takes every copy in order, so every pixel sees the same
+// copies in the same order as one after another would give. Whatever else
+// draws into the frame or reads it (SDL, the kept view) flushes first.
 
 #include <SDL.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "engine/render/Affine.h"
 #include "engine/render/Color.h"
@@ -13,6 +22,27 @@
 namespace eng {
 
 struct SdlTarget;
+
+/// A copy waiting to be carried out: where it reads and which output pixels it writes.
+struct QueuedCopy {
+    enum class Kind : uint8_t { Straight, Blend, Tinted, Mapped };
+    Kind kind = Kind::Straight;
+    bool keepAlpha = false;      ///< Tinted and Mapped: the output has an alpha of its own
+    uint8_t tint[4] = {};        ///< Tinted and Mapped (all 255: none)
+    const uint8_t* src = nullptr;
+    int srcPitch = 0;
+    SDL_Rect cut{};              ///< output pixels it may write
+    int sx = 0, sy = 0;          ///< the source pixel at cut's top-left corner (not Mapped)
+    int w = 0, h = 0;            ///< Mapped: the source's size
+    double ia = 0, ib = 0, ic = 0, id = 0, itx = 0, ity = 0;  ///< Mapped: output to source
+};
+
+/// The copies queued, and the frame they go into.
+struct CopyQueue {
+    std::vector<QueuedCopy> copies;
+    SDL_Surface* out = nullptr;
+    long pixels = 0;  ///< output pixels the queued copies cover
+};
 
 /// Copies `src` of the streaming texture `texture`, unstretched, with its top-left
 /// corner at (`x`, `y`) output pixels, into the software frame, cut to the
@@ -26,5 +56,8 @@ bool SoftwareCopy(SdlTarget& target, SDL_Texture* texture, const SDL_Rect& src, 
 /// picture's pixel its centre falls in (as SDL's own turned copy does), blended by
 /// its alpha and by `tint`. False when it is not ours to copy.
 bool SoftwareCopyMapped(SdlTarget& target, SDL_Texture* texture, const Affine& to, Color tint);
+
+/// Carries out the queued copies (nothing when none waits).
+void FlushCopies(SdlTarget& target);
 
 }  // namespace eng

@@ -10,6 +10,9 @@
 #include <utility>
 
 #include "RenderFixture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using rendertest::Compare;
 using rendertest::Frame;
@@ -99,4 +102,36 @@ TEST_F(RendererLayersOpaque, OpaquePicturesAndTilesAreExact) {
     }
     EXPECT_GT(renderer->Cache().stillFrames, 0u);
     EXPECT_GT(renderer->Cache().frozenFrames, 0u);
+}
+
+// Our copies wait to be carried out together; what SDL draws after them (a
+// widget's label, a panel over the street) must still land on top of them.
+TEST_F(RendererLayersOpaque, WhatSdlDrawsAfterPicturesStaysOverThem) {
+    Put("Sky", {0, 0, 10});
+    Put("Rail", {0, 0, 5});
+    Waving(Put("Man", {0, 0, 0}));
+    eng::Entity* label = world.CreateEntity("Label");
+    auto* rt = label->Add<eng::RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
+    rt->size = {1200, 300};
+    auto* text = label->Add<eng::Text>();
+    text->text = "ROUND ONE";
+    text->fontSize = 160;
+    text->color = {1, 0.9f, 0.1f, 1};
+    eng::Entity* panel = world.CreateEntity("Panel");
+    auto* prt = panel->Add<eng::RectTransform>();
+    prt->anchorMin = {0, 0}, prt->anchorMax = {1, 1};
+    prt->size = {0, 0};
+    panel->Add<eng::Image>()->color = {0.1f, 0.1f, 0.6f, 0.5f};
+    std::string error;
+    auto plain = eng::SdlRenderer::Offscreen(kWidth, kHeight, art, error);
+    ASSERT_TRUE(plain) << error;
+    plain->SetCaching(false);
+    for (int i = 0; i < 4; ++i) {
+        Step(1);
+        const Frame layered = DrawWith(*renderer, true);
+        const Frame fresh = DrawWith(*plain, true);
+        EXPECT_EQ(Compare(layered, fresh).share, 0.0) << "frame " << i;
+        EXPECT_LE(Compare(layered, fresh).most, 2) << "frame " << i;
+    }
 }
