@@ -233,8 +233,19 @@ TextureCache::Item PictureLayer::Make(const DrawCommands& cmds, const PixelRect&
     // A picture too big to tell its cells is never cut down: drawn straight into its texture, it needs no copy made on the way.
     constexpr int kCellsSide = ArtBaker::kCell * ArtBaker::kCellsAcross;
     if (t_.software && (area.w > kCellsSide || area.h > kCellsSide)) return MakeInPlace(cmds, area);
-    ArtBaker::Picture pic = t_.baker.Bake(cmds, area);
+    return FromBaked(area, t_.baker.Bake(cmds, area));
+}
+
+bool PictureLayer::BakesApart(const DrawCommands& cmds, const PixelRect& area) const {
+    constexpr int kCellsSide = ArtBaker::kCell * ArtBaker::kCellsAcross;
+    return cmds.Texts().empty() && !cmds.mesh.Empty() && !(t_.software && (area.w > kCellsSide || area.h > kCellsSide));
+}
+
+TextureCache::Item PictureLayer::FromBaked(const PixelRect& area, ArtBaker::Picture pic) {
     ++made;
+    TextureCache::Item item;
+    item.x = area.x, item.y = area.y;
+    item.bytes = TextureCache::BytesOf(0, 0);
     if (!pic.surface) return item;
     // Only the cells with something in them are kept (a tile of roof-tops and sky is mostly clear).
     PixelRect keep{0, 0, area.w, area.h};

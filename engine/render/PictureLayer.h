@@ -67,6 +67,11 @@ public:
 
     /// A picture of `cmds` over `area` (output pixels), ready to keep.
     TextureCache::Item Make(const DrawCommands& cmds, const PixelRect& area);
+    /// Whether Make bakes `cmds` over `area` into a picture of its own (not drawn
+    /// in place, no texts): a baker of the caller's may then bake it, on any thread.
+    bool BakesApart(const DrawCommands& cmds, const PixelRect& area) const;
+    /// What Make gives for such a picture, from `pic` baked so; counted as made.
+    TextureCache::Item FromBaked(const PixelRect& area, ArtBaker::Picture pic);
     /// Copies a kept picture anchored at `origin`, stretched by `ratio`, turned by `rotation` degrees.
     void Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, float rotation, Color tint);
 

@@ -93,6 +93,7 @@ int SceneryTiles::MissingTiles(const ArtDraw& a, const PictureLayer::Placement& 
     const PixelRect& v = t_.viewPixels;
     int missing = 0;
     std::string key;
+    std::vector<std::pair<int, int>> toMake;
     for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i) {
             const long tx = static_cast<long>(i) * kTile, ty = static_cast<long>(j) * kTile;
@@ -102,38 +103,91 @@ int SceneryTiles::MissingTiles(const ArtDraw& a, const PictureLayer::Placement& 
             TileKey(p, i, j, key);
             if (pictures_.Cache().Has(key)) continue;
             if (make && *make > 0) {
-                Tile(a, p, i, j, false);
+                toMake.emplace_back(i, j);
                 --*make;
             } else {
                 ++missing;
             }
         }
+    if (toMake.size() >= 2 && t_.pool && t_.pool->Helpers() > 0) {
+        MakeTogether(a, p, toMake, false);
+    } else {
+        for (const auto& [i, j] : toMake) Tile(a, p, i, j, false);
+    }
     return missing;
 }
 
 TextureCache::Item* SceneryTiles::Tile(const ArtDraw& a, const PictureLayer::Placement& p, int i, int j, bool drawn) {
     std::string key;
     TileKey(p, i, j, key);
-    TextureCache& cache = pictures_.Cache();
-    if (TextureCache::Item* item = drawn ? cache.Use(key, t_.frame) : nullptr) {
+    if (TextureCache::Item* item = drawn ? pictures_.Cache().Use(key, t_.frame) : nullptr) {
         ++pictures_.reused;
         return item;
     }
-    scratch_.Clear();
+    Paint(a, p, i, j, scratch_);
+    const uint64_t before = pictures_.made;
+    TextureCache::Item item = pictures_.Make(scratch_, {0, 0, kTile, kTile});
+    if (!drawn) pictures_.ahead += pictures_.made - before;
+    return KeepTile(key, item, i, j, drawn);
+}
+
+void SceneryTiles::Paint(const ArtDraw& a, const PictureLayer::Placement& p, int i, int j, DrawCommands& into) {
+    into.Clear();
     ArtDrawState st;
     st.transform = Affine::Translate({static_cast<float>(-i * kTile), static_cast<float>(-j * kTile)}) * Affine::Scale(p.bake);
     ArtBounds cull;
     cull.Add({-2, -2});
     cull.Add({kTile + 2.0f, kTile + 2.0f});
     st.cull = &cull;
-    ArtPainter(scratch_).Draw(*a.entry, st);
-    const uint64_t before = pictures_.made;
-    TextureCache::Item item = pictures_.Make(scratch_, {0, 0, kTile, kTile});
-    if (!drawn) pictures_.ahead += pictures_.made - before;
+    ArtPainter(into).Draw(*a.entry, st);
+}
+
+TextureCache::Item* SceneryTiles::KeepTile(const std::string& key, TextureCache::Item item, int i, int j, bool drawn) {
     item.x += i * kTile, item.y += j * kTile;
     // One made ahead is not on screen yet: it may go before those that are.
     item.drawnAt = drawn ? t_.frame : t_.frame - 1;
-    return &cache.Put(key, item);
+    return &pictures_.Cache().Put(key, item);
+}
+
+void SceneryTiles::MakeTogether(const ArtDraw& a, const PictureLayer::Placement& p, const std::vector<std::pair<int, int>>& tiles,
+                                bool drawn) {
+    const PixelRect area{0, 0, kTile, kTile};
+    size_t n = 0;
+    for (const auto& [i, j] : tiles) {
+        if (n == jobs_.size()) jobs_.emplace_back();
+        TileJob& job = jobs_[n];
+        Paint(a, p, i, j, job.cmds);
+        TileKey(p, i, j, job.key);
+        if (!pictures_.BakesApart(job.cmds, area)) {
+            const uint64_t before = pictures_.made;
+            KeepTile(job.key, pictures_.Make(job.cmds, area), i, j, drawn);
+            if (drawn) --pictures_.reused;  // as below
+            else pictures_.ahead += pictures_.made - before;
+            continue;
+        }
+        job.i = i, job.j = j;
+        // Into surfaces made here: the helpers ask SDL for nothing.
+        job.pic = {};
+        job.pic.surface = SDL_CreateRGBSurfaceWithFormat(0, kTile, kTile, 32, SDL_PIXELFORMAT_ARGB8888);
+        ++n;
+    }
+    while (bakers_.size() < n) bakers_.push_back(std::make_unique<ArtBaker>(t_.fonts));
+    t_.pool->Run(static_cast<int>(n), [&](int k) {
+        TileJob& job = jobs_[static_cast<size_t>(k)];
+        if (job.pic.surface) job.pic = bakers_[static_cast<size_t>(k)]->BakeInto(job.cmds, area, job.pic.surface);
+    });
+    for (size_t k = 0; k < n; ++k) {
+        TileJob& job = jobs_[k];
+        if (job.pic.surface && job.pic.empty) {
+            SDL_FreeSurface(job.pic.surface);
+            job.pic.surface = nullptr;
+        }
+        KeepTile(job.key, pictures_.FromBaked(area, job.pic), job.i, job.j, drawn);
+        job.pic = {};
+        // Drawn: the plan finds it next as it finds any kept tile, which is no reuse.
+        if (drawn) --pictures_.reused;
+        else ++pictures_.ahead;
+    }
 }
 
 void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p, std::vector<TileCopy>& out,
@@ -177,6 +231,22 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
     // Tiles behind nearer scenery show through its gaps as they scroll past; at a
     // settled scale they are kept while in view and made ahead if they are not.
     const bool behind = h.scrolled && p.current && pictures_.EarlierScales() == 0;
+
+    // The tiles that show and are missing are made first, side by side: tiles of
+    // one layer never overlap, so what hides them is known before any is planned.
+    if (t_.pool && t_.pool->Helpers() > 0) {
+        missing_.clear();
+        std::string key;
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                const long tx = static_cast<long>(i) * kTile, ty = static_cast<long>(j) * kTile;
+                const PixelRect whole = onScreen(tx, ty, tx + kTile, ty + kTile);
+                if (whole.w <= 0 || whole.h <= 0 || Hidden(whole)) continue;
+                TileKey(p, i, j, key);
+                if (!pictures_.Cache().Has(key)) missing_.emplace_back(i, j);
+            }
+        if (missing_.size() >= 2) MakeTogether(a, p, missing_, true);
+    }
 
     std::vector<Run> runs, last;
     uint64_t shownRows = 0;  // rows of tiles with something copied

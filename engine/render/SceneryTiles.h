@@ -5,6 +5,7 @@
 // drawn or even made. The tiles are pictures kept by the picture layer.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -61,6 +62,13 @@ private:
     void PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p, std::vector<TileCopy>& out,
                    std::vector<std::string>* keys);
     TextureCache::Item* Tile(const ArtDraw& a, const PictureLayer::Placement& p, int i, int j, bool drawn);
+    /// Tile (i, j) of the layer drawn into `into`.
+    static void Paint(const ArtDraw& a, const PictureLayer::Placement& p, int i, int j, DrawCommands& into);
+    /// Makes the layer's `tiles` side by side on the helper threads, as Tile would one by one.
+    void MakeTogether(const ArtDraw& a, const PictureLayer::Placement& p, const std::vector<std::pair<int, int>>& tiles,
+                      bool drawn);
+    /// Keeps a tile made for (i, j) under `key`.
+    TextureCache::Item* KeepTile(const std::string& key, TextureCache::Item item, int i, int j, bool drawn);
     /// What tile (i, j) of the layer placed at `p` is kept under, into `key` (its buffer reused).
     static void TileKey(const PictureLayer::Placement& p, int i, int j, std::string& key);
     void Hide(const PixelRect& r);
@@ -80,6 +88,16 @@ private:
     // A layer's tiles in view but hidden this frame, that may be made ahead (a few).
     static constexpr size_t kHiddenAhead = 64;
     std::vector<std::pair<int, int>> hiddenAhead_;
+    // Tiles made together: each with a baker of its own.
+    struct TileJob {
+        int i = 0, j = 0;
+        std::string key;
+        DrawCommands cmds;
+        ArtBaker::Picture pic;
+    };
+    std::vector<std::pair<int, int>> missing_;
+    std::vector<TileJob> jobs_;
+    std::vector<std::unique_ptr<ArtBaker>> bakers_;
     std::vector<std::vector<TileCopy>> plan_;  // per art draw of the frame
     std::vector<PictureLayer::Placement> placements_;
     std::vector<char> tiled_;
