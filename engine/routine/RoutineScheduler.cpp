@@ -36,7 +36,7 @@ bool RoutineScheduler::Run(size_t index, const GameTime& now) {
     const Routine::Handle h = entries_[index].root;
     auto& root = h.promise();
     root.wait.kind = WaitKind::None;
-    if (root.wait.until_) root.wait.until_ = nullptr;
+    root.wait.until = nullptr;
     ++running_;
     root.leaf.resume();
     --running_;
@@ -48,10 +48,9 @@ bool RoutineScheduler::Run(size_t index, const GameTime& now) {
         std::rethrow_exception(ex);
     }
     if (h.done()) return false;
-    if (root.wait.kind == WaitKind::Seconds) root.wait.until = now.time + root.wait.seconds;
     Entry& e = entries_[index];  // the list may have grown meanwhile
     e.wait = root.wait.kind;
-    e.until = root.wait.until;
+    if (e.wait == WaitKind::Seconds) e.until = now.time + root.wait.seconds;
     return true;
 }
 
@@ -85,8 +84,8 @@ void RoutineScheduler::ResumeDue(const GameTime& now) {
             }
             if (!due(entries_[i])) continue;
             if (entries_[i].wait == WaitKind::Until) {
-                const auto& condition = entries_[i].root.promise().wait.until_;
-                if (condition && !condition()) continue;
+                const std::function<bool()>* condition = entries_[i].root.promise().wait.until;
+                if (condition && *condition && !(*condition)()) continue;
             }
             entries_[i].lastFrame = now.frameCount;
             if (!Run(i, now)) MarkDead(i);
