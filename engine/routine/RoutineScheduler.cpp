@@ -17,14 +17,14 @@ RoutineScheduler::~RoutineScheduler() {
         if (e.root) e.root.destroy();
 }
 
-RoutineId RoutineScheduler::Start(Routine routine, ObjectId owner, const GameTime& now) {
+RoutineId RoutineScheduler::Start(Routine routine, ObjectId owner, const GameTime& now, const void* ownerObject) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     auto& p = h.promise();
     p.root = h;
     p.leaf = h;
     const uint64_t id = nextId_++;
-    entries_.push_back({h, owner, id, now.frameCount});  // listed first, so it can be stopped while it runs
+    entries_.push_back({h, owner, ownerObject, id, now.frameCount});  // listed first, so it can be stopped while it runs
     if (!Run(entries_.size() - 1, now)) MarkDead(entries_.size() - 1);
     Sweep();
     return RoutineId{id};
@@ -76,11 +76,14 @@ void RoutineScheduler::ResumeDue(const GameTime& now) {
     ++running_;
     try {
         for (size_t i = 0; i < n; ++i) {
-            // The frame of a routine a few turns ahead, if it is going to run.
+            // The frame of a routine a few turns ahead, if it is going to run,
+            // and the behaviour it most likely reads.
             if (i + kPrefetchAhead < n && due(entries_[i + kPrefetchAhead])) {
-                const char* frame = static_cast<const char*>(entries_[i + kPrefetchAhead].root.address());
+                const Entry& ahead = entries_[i + kPrefetchAhead];
+                const char* frame = static_cast<const char*>(ahead.root.address());
                 Prefetch(frame);
                 Prefetch(frame + 64);
+                if (ahead.ownerObject) Prefetch(ahead.ownerObject);
             }
             if (!due(entries_[i])) continue;
             if (entries_[i].wait == WaitKind::Until) {
