@@ -123,7 +123,8 @@ bool Forward(const Record& r, int64_t play) { return r.loopType == LoopType::Res
 double Span(const Record& r) { return r.delay + r.length * std::max(1, r.loops); }
 
 /// Eased progress of play `play` at `pos` seconds into it (a Yoyo play runs backwards).
-double Progress(const Record& r, int64_t play, double pos) {
+/// Always inlined: a call here, in the middle of every tween's step, costs more than its work.
+[[gnu::always_inline]] inline double Progress(const Record& r, int64_t play, double pos) {
     if (r.length <= 0) return 1.0;
     const double x = Forward(r, play) ? pos : r.length - pos;
     return detail::EvaluateExact(r.ease, x / r.length);
