@@ -14,10 +14,13 @@
 // behaviour's entity is deactivated or destroyed.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/routine/FramePool.h"
 
 namespace eng {
 
@@ -29,14 +32,20 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     /// What the innermost running routine is waiting for; kept on the outermost one.
+    /// Small, as every frame carries one: the scheduler keeps when a Seconds wait
+    /// ends, and an Until wait's condition stays in its awaiter, which lives in
+    /// the waiting frame until that frame resumes.
     struct Wait {
         WaitKind kind = WaitKind::None;
-        float seconds = 0;              ///< requested wait, converted to `until` by the scheduler
-        double until = 0;               ///< game time at which a Seconds wait is over
-        std::function<bool()> until_;   ///< predicate of an Until wait
+        float seconds = 0;                            ///< requested wait of a Seconds wait
+        const std::function<bool()>* until = nullptr;  ///< condition of an Until wait
     };
 
     struct promise_type {
+        // Frames from the routine pool, so that routines started together lie together.
+        static void* operator new(std::size_t size) { return detail::AllocateFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeFrame(frame, size); }
+
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         auto final_suspend() noexcept {
@@ -133,7 +142,7 @@ struct WaitUntil {
     void await_suspend(Routine::Handle h) {
         auto& w = detail::RootWait(h);
         w.kind = WaitKind::Until;
-        w.until_ = std::move(condition);
+        w.until = &condition;
     }
     void await_resume() const noexcept {}
 };

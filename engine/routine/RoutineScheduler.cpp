@@ -17,14 +17,14 @@ RoutineScheduler::~RoutineScheduler() {
         if (e.root) e.root.destroy();
 }
 
-RoutineId RoutineScheduler::Start(Routine routine, ObjectId owner, const GameTime& now) {
+RoutineId RoutineScheduler::Start(Routine routine, ObjectId owner, const GameTime& now, const void* ownerObject) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     auto& p = h.promise();
     p.root = h;
     p.leaf = h;
     const uint64_t id = nextId_++;
-    entries_.push_back({h, owner, id, now.frameCount});  // listed first, so it can be stopped while it runs
+    entries_.push_back({h, owner, ownerObject, id, now.frameCount});  // listed first, so it can be stopped while it runs
     if (!Run(entries_.size() - 1, now)) MarkDead(entries_.size() - 1);
     Sweep();
     return RoutineId{id};
@@ -36,7 +36,7 @@ bool RoutineScheduler::Run(size_t index, const GameTime& now) {
     const Routine::Handle h = entries_[index].root;
     auto& root = h.promise();
     root.wait.kind = WaitKind::None;
-    if (root.wait.until_) root.wait.until_ = nullptr;
+    root.wait.until = nullptr;
     ++running_;
     root.leaf.resume();
     --running_;
@@ -48,10 +48,9 @@ bool RoutineScheduler::Run(size_t index, const GameTime& now) {
         std::rethrow_exception(ex);
     }
     if (h.done()) return false;
-    if (root.wait.kind == WaitKind::Seconds) root.wait.until = now.time + root.wait.seconds;
     Entry& e = entries_[index];  // the list may have grown meanwhile
     e.wait = root.wait.kind;
-    e.until = root.wait.until;
+    if (e.wait == WaitKind::Seconds) e.until = now.time + root.wait.seconds;
     return true;
 }
 
@@ -77,16 +76,19 @@ void RoutineScheduler::ResumeDue(const GameTime& now) {
     ++running_;
     try {
         for (size_t i = 0; i < n; ++i) {
-            // The frame of a routine a few turns ahead, if it is going to run.
+            // The frame of a routine a few turns ahead, if it is going to run,
+            // and the behaviour it most likely reads.
             if (i + kPrefetchAhead < n && due(entries_[i + kPrefetchAhead])) {
-                const char* frame = static_cast<const char*>(entries_[i + kPrefetchAhead].root.address());
+                const Entry& ahead = entries_[i + kPrefetchAhead];
+                const char* frame = static_cast<const char*>(ahead.root.address());
                 Prefetch(frame);
                 Prefetch(frame + 64);
+                if (ahead.ownerObject) Prefetch(ahead.ownerObject);
             }
             if (!due(entries_[i])) continue;
             if (entries_[i].wait == WaitKind::Until) {
-                const auto& condition = entries_[i].root.promise().wait.until_;
-                if (condition && !condition()) continue;
+                const std::function<bool()>* condition = entries_[i].root.promise().wait.until;
+                if (condition && *condition && !(*condition)()) continue;
             }
             entries_[i].lastFrame = now.frameCount;
             if (!Run(i, now)) MarkDead(i);

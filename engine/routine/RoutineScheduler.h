@@ -24,8 +24,9 @@ public:
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     /// Runs `routine` at once up to its first wait and keeps it if it is not over.
-    /// `owner` identifies the behaviour it belongs to.
-    RoutineId Start(Routine routine, ObjectId owner, const GameTime& now);
+    /// `owner` identifies the behaviour it belongs to; `ownerObject`, if given, is
+    /// that behaviour, asked for from memory a few turns before the routine runs.
+    RoutineId Start(Routine routine, ObjectId owner, const GameTime& now, const void* ownerObject = nullptr);
     void Stop(RoutineId id);
     void StopOwnedBy(ObjectId owner);
     void StopAll();
@@ -44,6 +45,7 @@ private:
     struct Entry {
         Routine::Handle root;
         ObjectId owner;
+        const void* ownerObject = nullptr;  ///< only ever prefetched
         uint64_t id = 0;
         uint64_t lastFrame = 0;  ///< the frame it last ran in
         double until = 0;        ///< game time at which a Seconds wait is over

@@ -29,7 +29,7 @@ void Behaviour::SetEnabled(bool enabled) {
 RoutineId Behaviour::StartRoutine(Routine routine) {
     // A routine belongs to an active behaviour; on an inactive one it would never end well.
     if (!entity_ || !entity_->ActiveInHierarchy()) return {};
-    return world().Routines().Start(std::move(routine), Id(), world().Time());
+    return world().Routines().Start(std::move(routine), Id(), world().Time(), this);
 }
 
 void Behaviour::StopRoutine(RoutineId id) { world().Routines().Stop(id); }

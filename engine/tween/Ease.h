@@ -1,7 +1,8 @@
 #pragma once
 // The closed set of easings. Each maps progress t in [0, 1] to eased progress,
-// 0 at 0 and exactly 1 at 1, through one table of functions (Ease.cpp).
+// 0 at 0 and exactly 1 at 1.
 
+#include <cmath>
 #include <cstdint>
 
 namespace eng {
@@ -21,17 +22,25 @@ inline constexpr Ease kDefaultEase = Ease::OutQuad;
 float Evaluate(Ease ease, float t);
 
 namespace detail {
-using EaseFn = double (*)(double);
-/// Indexed by Ease (Ease.cpp).
-extern const EaseFn kEases[];
-
 /// Evaluate in double, for timelines long enough that float steps would show.
-/// Inline: every tween calls it every frame.
+/// Inline, and a switch rather than a table of functions: every tween calls
+/// it every frame, and a call through a table keeps the step from being inlined.
 inline double EvaluateExact(Ease ease, double t) {
+    constexpr double kHalfPi = 1.57079632679489661923;
     // The ends are exact so that a finished tween sits exactly on its target.
     if (!(t > 0.0)) return 0.0;
     if (t >= 1.0) return 1.0;
-    return kEases[static_cast<uint8_t>(ease)](t);
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InSine: return 1.0 - std::cos(t * kHalfPi);
+        case Ease::OutSine: return std::sin(t * kHalfPi);
+        case Ease::OutQuad: return t * (2.0 - t);
+        case Ease::OutCubic: {
+            const double u = 1.0 - t;
+            return 1.0 - u * u * u;
+        }
+    }
+    return t;
 }
 }  // namespace detail
 

@@ -52,6 +52,7 @@ struct TweenRecord {
     bool completed : 1 = false;
     bool stepping : 1 = false;           ///< its timeline is being played right now
     bool completeRequested : 1 = false;  ///< Complete() from inside its own step, done after it
+    bool quickSteps : 1 = false;         ///< a started transform tween of some length: StepWithinPlay may take it
 
     // Timeline (seconds)
     int loops = 1;       ///< plays; -1 forever

@@ -28,6 +28,24 @@ constexpr double kTimeSlack = 1e-6;
 constexpr int64_t kMaxPlaysPerStep = 64;
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
+// The four plain transform properties, read and written straight, so that a
+// step that knows its property at compile time inlines them.
+template <TweenProperty P>
+Vec3 ReadTransform(const Transform& t) {
+    if constexpr (P == TweenProperty::Position) return t.Position();
+    if constexpr (P == TweenProperty::LocalPosition) return t.LocalPosition();
+    if constexpr (P == TweenProperty::Rotation) return t.EulerAngles();
+    if constexpr (P == TweenProperty::LocalScale) return t.LocalScale();
+}
+
+template <TweenProperty P>
+void SetTransform(Transform& t, Vec3 v) {
+    if constexpr (P == TweenProperty::Position) t.SetPosition(v);
+    if constexpr (P == TweenProperty::LocalPosition) t.SetLocalPosition(v);
+    if constexpr (P == TweenProperty::Rotation) t.SetEulerAngles(v);
+    if constexpr (P == TweenProperty::LocalScale) t.SetLocalScale(v);
+}
+
 // How each property is read and written. Single values travel in x.
 // Transform properties never look at the extras.
 struct PropertyOps {
@@ -35,16 +53,18 @@ struct PropertyOps {
     void (*write)(const Record&, const Extras&, Vec3);
 };
 
+template <TweenProperty P>
+constexpr PropertyOps kTransformOps = {
+    [](const Record& r, const Extras&) { return ReadTransform<P>(*r.transform); },
+    [](const Record& r, const Extras&, Vec3 v) { SetTransform<P>(*r.transform, v); },
+};
+
 // Indexed by TweenProperty; keep in the enum's order.
 constexpr PropertyOps kProperties[] = {
-    {[](const Record& r, const Extras&) { return r.transform->Position(); },  // Position
-     [](const Record& r, const Extras&, Vec3 v) { r.transform->SetPosition(v); }},
-    {[](const Record& r, const Extras&) { return r.transform->LocalPosition(); },  // LocalPosition
-     [](const Record& r, const Extras&, Vec3 v) { r.transform->SetLocalPosition(v); }},
-    {[](const Record& r, const Extras&) { return r.transform->EulerAngles(); },  // Rotation
-     [](const Record& r, const Extras&, Vec3 v) { r.transform->SetEulerAngles(v); }},
-    {[](const Record& r, const Extras&) { return r.transform->LocalScale(); },  // LocalScale
-     [](const Record& r, const Extras&, Vec3 v) { r.transform->SetLocalScale(v); }},
+    kTransformOps<TweenProperty::Position>,
+    kTransformOps<TweenProperty::LocalPosition>,
+    kTransformOps<TweenProperty::Rotation>,
+    kTransformOps<TweenProperty::LocalScale>,
     {[](const Record&, const Extras& x) { return Vec3{x.getter ? x.getter() : 0.0f, 0}; },  // Float
      [](const Record&, const Extras& x, Vec3 v) {
          if (x.setter) x.setter(v.x);
@@ -55,25 +75,32 @@ constexpr PropertyOps kProperties[] = {
      [](const Record&, const Extras& x, Vec3 v) { x.sprite->SetFloat(x.materialName, v.x); }},
     {[](const Record&, const Extras& x) { return Vec3{x.camera->Size(), 0}; },  // CameraSize
      [](const Record&, const Extras& x, Vec3 v) { x.camera->SetSize(v.x); }},
-    {[](const Record& r, const Extras&) { return r.transform->Position(); },  // Shake
-     [](const Record& r, const Extras&, Vec3 v) { r.transform->SetPosition(v); }},
+    kTransformOps<TweenProperty::Position>,  // Shake
 };
 static_assert(std::size(kProperties) == static_cast<size_t>(TweenProperty::Shake) + 1, "one entry per property");
 
 const PropertyOps& OpsOf(const Record& r) { return kProperties[static_cast<size_t>(r.property)]; }
 
-/// Writes the value `eased` of the way from `from` to `to` through `ops`. Inline, so
-/// that with `ops` a fixed entry of the table its functions are inlined too.
-inline void WriteValue(const PropertyOps& ops, const Record& r, const Extras& x, double eased) {
+/// Writes the value `eased` of the way from `from` to `to`, reading and writing
+/// the target through `read` and `write`. Inline, so that the fast step's
+/// straight transform calls are inlined too.
+template <class Read, class Write>
+inline void WriteValue(const Record& r, double eased, Read&& read, Write&& write) {
     const Vec3 v = eased >= 1.0 ? r.to : eased <= 0.0 ? r.from : r.from + (r.to - r.from) * static_cast<float>(eased);
     if (r.axes == kAxisAll) {
-        ops.write(r, x, v);
+        write(v);
         return;
     }
     // One-axis moves leave the other axes to whoever else moves the target.
     // (Built whole, not axis by axis: partial writes stall the read that follows.)
-    const Vec3 now = ops.read(r, x);
-    ops.write(r, x, Vec3{r.axes & kAxisX ? v.x : now.x, r.axes & kAxisY ? v.y : now.y, r.axes & kAxisZ ? v.z : now.z});
+    const Vec3 now = read();
+    write(Vec3{r.axes & kAxisX ? v.x : now.x, r.axes & kAxisY ? v.y : now.y, r.axes & kAxisZ ? v.z : now.z});
+}
+
+template <TweenProperty P>
+inline void WriteTransformValue(const Record& r, double eased) {
+    Transform& t = *r.transform;
+    WriteValue(r, eased, [&t] { return ReadTransform<P>(t); }, [&t](Vec3 v) { SetTransform<P>(t, v); });
 }
 
 /// Written straight into a Transform: no game code (getter, setter) runs to read or write it.
@@ -96,7 +123,8 @@ bool Forward(const Record& r, int64_t play) { return r.loopType == LoopType::Res
 double Span(const Record& r) { return r.delay + r.length * std::max(1, r.loops); }
 
 /// Eased progress of play `play` at `pos` seconds into it (a Yoyo play runs backwards).
-double Progress(const Record& r, int64_t play, double pos) {
+/// Always inlined: a call here, in the middle of every tween's step, costs more than its work.
+[[gnu::always_inline]] inline double Progress(const Record& r, int64_t play, double pos) {
     if (r.length <= 0) return 1.0;
     const double x = Forward(r, play) ? pos : r.length - pos;
     return detail::EvaluateExact(r.ease, x / r.length);
@@ -156,7 +184,7 @@ void TweenSystem::Advance(float scaledDt) {
             continue;
         }
         r->elapsed += scaledDt;
-        if (!StepWithinPlay(id.slot, *r)) Play(id.slot);
+        if (!StepWithinPlay(*r)) Play(id.slot);
     }
     --busy_;
     if (orderDirty_) {
@@ -391,6 +419,7 @@ void TweenSystem::Begin(uint32_t slot) {
         return;
     }
     if (!TargetAlive(r)) return;
+    r.quickSteps = IsPlainTransform(r.property) && r.length > 0;
     const Vec3 now = OpsOf(r).read(r, x);
     r.from = now;
     if (r.property == TweenProperty::Rotation && x.rotateMode == RotateMode::Shortest) {
@@ -509,11 +538,11 @@ void TweenSystem::SeekNested(TweenId id, double local, bool forward) {
     if (forward && !c->Dead() && before + kTimeSlack < span && local + kTimeSlack >= span) RunOnComplete(id.slot);
 }
 
-bool TweenSystem::StepWithinPlay(uint32_t slot, const Record& r) {
+bool TweenSystem::StepWithinPlay(const Record& r) {
     // Most steps of most tweens: a started transform tween moving inside the
     // play it was already in. No game code runs on this path (no getter,
     // setter or callback), so the checks Play makes around them are not needed.
-    if (r.sequence || !r.started || !IsPlainTransform(r.property) || r.length <= 0) return false;
+    if (!r.quickSteps) return false;
     if (r.elapsed + kTimeSlack < r.delay) return false;
     const double t = std::max(0.0, r.elapsed - r.delay);
     if (r.loops > 0 && t + kTimeSlack >= r.length * r.loops) return false;  // finishing
@@ -526,15 +555,13 @@ bool TweenSystem::StepWithinPlay(uint32_t slot, const Record& r) {
     if (!(t > start + margin && t + margin < end)) return false;
     const double pos = std::clamp(t - start, 0.0, r.length);  // as Locate has it
     const double eased = Progress(r, r.loop, pos);
-    const Extras& x = ExtrasOf(slot);  // (not read by transform properties)
-    // One case per property, so each writes through its own table entry, inlined.
-    constexpr auto at = [](TweenProperty p) -> const PropertyOps& { return kProperties[static_cast<size_t>(p)]; };
+    // One case per property, so each writes through its own straight calls, inlined.
     switch (r.property) {
-        case TweenProperty::Position: WriteValue(at(TweenProperty::Position), r, x, eased); break;
-        case TweenProperty::LocalPosition: WriteValue(at(TweenProperty::LocalPosition), r, x, eased); break;
-        case TweenProperty::Rotation: WriteValue(at(TweenProperty::Rotation), r, x, eased); break;
-        case TweenProperty::LocalScale: WriteValue(at(TweenProperty::LocalScale), r, x, eased); break;
-        default: Write(slot, r, eased); break;
+        case TweenProperty::Position: WriteTransformValue<TweenProperty::Position>(r, eased); break;
+        case TweenProperty::LocalPosition: WriteTransformValue<TweenProperty::LocalPosition>(r, eased); break;
+        case TweenProperty::Rotation: WriteTransformValue<TweenProperty::Rotation>(r, eased); break;
+        case TweenProperty::LocalScale: WriteTransformValue<TweenProperty::LocalScale>(r, eased); break;
+        default: return false;
     }
     return true;
 }
@@ -562,7 +589,7 @@ void TweenSystem::Write(uint32_t slot, const Record& r, double eased) {
         ops.write(r, x, r.from + offset);
         return;
     }
-    WriteValue(ops, r, x, eased);
+    WriteValue(r, eased, [&] { return ops.read(r, x); }, [&](Vec3 v) { ops.write(r, x, v); });
 }
 
 void TweenSystem::CompleteSlot(uint32_t slot) {

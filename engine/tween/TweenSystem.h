@@ -87,7 +87,7 @@ private:
     void Rewind(uint32_t slot);
     void SeekNested(TweenId id, double local, bool forward);
     /// The common step, done in place; false when it needs the whole of Play.
-    bool StepWithinPlay(uint32_t slot, const Record& r);
+    bool StepWithinPlay(const Record& r);
     void Apply(uint32_t slot, const Record& r, double eased);
     /// Apply without the liveness check, for callers that just made it.
     void Write(uint32_t slot, const Record& r, double eased);

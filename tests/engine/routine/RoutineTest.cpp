@@ -165,6 +165,56 @@ TEST(Routine, WaitUntilChecksEachFrame) {
     EXPECT_TRUE(s->done);
 }
 
+// The condition stays with its awaiter: one awaited twice waits twice.
+TEST(Routine, AWaitUntilAwaitedTwiceWaitsBothTimes) {
+    struct Waiter : Behaviour {
+        int gate = 0;
+        int passed = 0;
+        Routine Go() {
+            eng::WaitUntil open([this] { return gate > passed; });
+            co_await open;
+            ++passed;
+            co_await open;
+            ++passed;
+        }
+    };
+    World w;
+    auto* s = w.CreateEntity("s")->Add<Waiter>();
+    s->StartRoutine(s->Go());
+    RunFrames(w, 3);
+    EXPECT_EQ(s->passed, 0);
+    s->gate = 1;
+    RunFrames(w, 3);
+    EXPECT_EQ(s->passed, 1);
+    s->gate = 2;
+    RunFrames(w, 1);
+    EXPECT_EQ(s->passed, 2);
+}
+
+// A frame too big for the routine pool (large locals) comes from the heap and works the same.
+TEST(Routine, ARoutineWithLargeLocalsRunsAndEnds) {
+    struct Big : Behaviour {
+        int sum = 0;
+        bool done = false;
+        Routine Go() {
+            volatile char scratch[4096] = {};
+            for (int i = 0; i < 3; ++i) {
+                scratch[i * 1000] = static_cast<char>(i + 1);
+                co_await NextFrame();
+                sum += scratch[i * 1000];
+            }
+            done = true;
+        }
+    };
+    World w;
+    auto* b = w.CreateEntity("b")->Add<Big>();
+    b->StartRoutine(b->Go());
+    RunFrames(w, 4);
+    EXPECT_EQ(b->sum, 6);
+    EXPECT_TRUE(b->done);
+    EXPECT_EQ(w.Routines().Count(), 0u);
+}
+
 // Routines that end, and wait conditions that start and stop routines, in
 // the middle of one resume pass: each of the others still runs exactly when
 // its own wait says, and only the ones stopped end.
