@@ -124,18 +124,21 @@ SdlRenderer::SdlRenderer(std::unique_ptr<SdlTarget> target, const ArtLibrary& ar
       stage_(art),
       ui_(art) {
     SDL_SetRenderDrawBlendMode(target_->renderer, SDL_BLENDMODE_BLEND);
+#ifdef __GLIBC__
+    // Pictures come and go in sizes from 64 KB to a few MB. Mapped each on its
+    // own, one given back returns its memory; from the heap, it would leave a
+    // hole that keeps the process's peak up long after.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    // The helper threads allocate little and seldom: a heap of their own each
+    // would hold some 5 MB more at the peak of a stage for nothing.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     if (target_->software) {
         // A big effect's picture is made in the frame it first shows: its bands
         // filled side by side keep that frame from running long.
         target_->pool = std::make_unique<WorkerPool>(WorkerPool::HelpersFor(kPictureHelpers));
         target_->baker.SetPool(target_->pool.get());
     }
-#ifdef __GLIBC__
-    // Pictures come and go in sizes from 64 KB to a few MB. Mapped each on its
-    // own, one given back returns its memory; from the heap, it would leave a
-    // hole that keeps the process's peak up long after.
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-#endif
 }
 
 SdlRenderer::~SdlRenderer() = default;
