@@ -233,7 +233,51 @@ TextureCache::Item PictureLayer::Make(const DrawCommands& cmds, const PixelRect&
     // A picture too big to tell its cells is never cut down: drawn straight into its texture, it needs no copy made on the way.
     constexpr int kCellsSide = ArtBaker::kCell * ArtBaker::kCellsAcross;
     if (t_.software && (area.w > kCellsSide || area.h > kCellsSide)) return MakeInPlace(cmds, area);
-    return FromBaked(area, t_.baker.Bake(cmds, area));
+    if (area.w > kCellsSide || area.h > kCellsSide) return FromBaked(area, t_.baker.Bake(cmds, area));
+    const BakeSurface into = TakeBakeSurface(area.w, area.h);
+    ArtBaker::Picture pic;
+    if (into.view) {
+        pic = t_.baker.BakeInto(cmds, area, into.view);
+        if (pic.empty) {
+            SDL_FreeSurface(into.view);
+            pic.surface = nullptr;
+        }
+    }
+    item = FromBaked(area, pic);
+    GiveBack(into.whole);
+    return item;
+}
+
+PictureLayer::~PictureLayer() {
+    for (SDL_Surface* s : bakeSurfaces_) SDL_FreeSurface(s);
+}
+
+PictureLayer::BakeSurface PictureLayer::TakeBakeSurface(int w, int h) {
+    constexpr int kSide = ArtBaker::kCell * ArtBaker::kCellsAcross;
+    BakeSurface b;
+    if (w <= 0 || h <= 0 || w > kSide || h > kSide) return b;
+    if (!bakeSurfaces_.empty()) {
+        b.whole = bakeSurfaces_.back();
+        bakeSurfaces_.pop_back();
+    } else {
+        b.whole = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!b.whole) return b;
+    }
+    for (int y = 0; y < h; ++y) std::memset(static_cast<Uint8*>(b.whole->pixels) + static_cast<ptrdiff_t>(y) * b.whole->pitch, 0, static_cast<size_t>(w) * 4);
+    b.view = SDL_CreateRGBSurfaceWithFormatFrom(b.whole->pixels, w, h, 32, b.whole->pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!b.view) {
+        GiveBack(b.whole);
+        b.whole = nullptr;
+    }
+    return b;
+}
+
+void PictureLayer::GiveBack(SDL_Surface* whole) {
+    if (!whole) return;
+    if (bakeSurfaces_.size() < kBakeSurfacesKept)
+        bakeSurfaces_.push_back(whole);
+    else
+        SDL_FreeSurface(whole);
 }
 
 bool PictureLayer::BakesApart(const DrawCommands& cmds, const PixelRect& area) const {

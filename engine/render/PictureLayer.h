@@ -44,6 +44,9 @@ public:
     static constexpr int kRemakePerFrame = 12;
 
     explicit PictureLayer(SdlTarget& target) : t_(target) {}
+    ~PictureLayer();
+    PictureLayer(const PictureLayer&) = delete;
+    PictureLayer& operator=(const PictureLayer&) = delete;
 
     /// Before a frame's drawing.
     void BeginFrame();
@@ -72,6 +75,16 @@ public:
     bool BakesApart(const DrawCommands& cmds, const PixelRect& area) const;
     /// What Make gives for such a picture, from `pic` baked so; counted as made.
     TextureCache::Item FromBaked(const PixelRect& area, ArtBaker::Picture pic);
+    /// Clear ARGB pixels of w x h (at most a tile a side) to bake a picture in,
+    /// as a view of `whole`, which goes back (GiveBack) once the picture is kept.
+    /// They are reused: mapping fresh ones, and faulting their pages in, took
+    /// longer than making a tile in them.
+    struct BakeSurface {
+        SDL_Surface* view = nullptr;
+        SDL_Surface* whole = nullptr;
+    };
+    BakeSurface TakeBakeSurface(int w, int h);
+    void GiveBack(SDL_Surface* whole);
     /// Copies a kept picture anchored at `origin`, stretched by `ratio`, turned by `rotation` degrees.
     void Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, float rotation, Color tint);
 
@@ -121,6 +134,8 @@ private:
     SdlTarget& t_;
     TextureCache cache_;
     DrawCommands scratch_;  // what a picture is drawn from
+    static constexpr size_t kBakeSurfacesKept = 8;
+    std::vector<SDL_Surface*> bakeSurfaces_;  // given back, for the next pictures made
     std::string seenKey_;   // reused between draws
     size_t budget_ = 0;
     float cacheUnit_ = 0;   // pixels per world unit the pictures are made at

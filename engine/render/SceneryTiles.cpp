@@ -166,9 +166,10 @@ void SceneryTiles::MakeTogether(const ArtDraw& a, const PictureLayer::Placement&
             continue;
         }
         job.i = i, job.j = j;
-        // Into surfaces made here: the helpers ask SDL for nothing.
+        // Into surfaces taken here: the helpers ask SDL for nothing.
         job.pic = {};
-        job.pic.surface = SDL_CreateRGBSurfaceWithFormat(0, kTile, kTile, 32, SDL_PIXELFORMAT_ARGB8888);
+        job.into = pictures_.TakeBakeSurface(kTile, kTile);
+        job.pic.surface = job.into.view;
         ++n;
     }
     while (bakers_.size() < n) bakers_.push_back(std::make_unique<ArtBaker>(t_.fonts));
@@ -183,7 +184,8 @@ void SceneryTiles::MakeTogether(const ArtDraw& a, const PictureLayer::Placement&
             job.pic.surface = nullptr;
         }
         KeepTile(job.key, pictures_.FromBaked(area, job.pic), job.i, job.j, drawn);
-        job.pic = {};
+        pictures_.GiveBack(job.into.whole);
+        job.pic = {}, job.into = {};
         // Drawn: the plan finds it next as it finds any kept tile, which is no reuse.
         if (drawn) --pictures_.reused;
         else ++pictures_.ahead;

@@ -94,6 +94,7 @@ private:
         std::string key;
         DrawCommands cmds;
         ArtBaker::Picture pic;
+        PictureLayer::BakeSurface into;
     };
     std::vector<std::pair<int, int>> missing_;
     std::vector<TileJob> jobs_;
