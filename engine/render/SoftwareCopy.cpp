@@ -294,7 +294,7 @@ void FlushCopies(SdlTarget& t) {
     int top = out->h, bottom = 0;
     for (const QueuedCopy& c : q.copies) top = std::min(top, c.cut.y), bottom = std::max(bottom, c.cut.y + c.cut.h);
     const int helpers = t.pool ? t.pool->Helpers() : 0;
-    const int bands = q.pixels >= kSharedPixels ? std::clamp((bottom - top) / 8, 1, kBandsEach * (helpers + 1)) : 1;
+    const int bands = helpers > 0 && q.pixels >= kSharedPixels ? std::clamp((bottom - top) / 8, 1, kBandsEach * (helpers + 1)) : 1;
     const int rows = (bottom - top + bands - 1) / bands;
     auto band = [&](int b) {
         const int y0 = top + b * rows, y1 = std::min(bottom, y0 + rows);
