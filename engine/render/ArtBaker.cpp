@@ -259,7 +259,12 @@ ArtBaker::Picture ArtBaker::BakeInto(const DrawCommands& cmds, const PixelRect& 
     // A big picture (texts aside: SDL draws those) is filled and straightened a
     // band of rows on each thread; every band gets what the whole picture would there.
     int bands = 1;
-    if (pool_ && pool_->Helpers() > 0 && cmds.Texts().empty() && static_cast<long>(s->w) * s->h >= kBandPixels)
+    const long size = static_cast<long>(s->w) * s->h;
+    const long triangles = static_cast<long>(cmds.mesh.indices.size() / 3);
+    // Half as big is worth it for a picture of few, large triangles (an effect's
+    // glow): its rows cost more than walking its triangles again for each band.
+    const bool worthBands = size >= kBandPixels || (size >= kBandPixels / 2 && size >= kPixelsPerTriangle * triangles);
+    if (pool_ && pool_->Helpers() > 0 && cmds.Texts().empty() && worthBands)
         bands = std::min({2 * (pool_->Helpers() + 1), kMostBands, (s->h + kCell - 1) / kCell});
     if (rims_.size() < static_cast<size_t>(bands)) rims_.resize(static_cast<size_t>(bands));
     Look look;

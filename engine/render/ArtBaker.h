@@ -47,6 +47,8 @@ public:
 
     /// Pictures of at least this many pixels (and no texts) are made in bands of rows, side by side.
     static constexpr int kBandPixels = 32 * 1024;
+    /// ... or half as many, with at least this many pixels a triangle.
+    static constexpr int kPixelsPerTriangle = 64;
     /// Most bands a picture is cut into.
     static constexpr int kMostBands = 8;
 

@@ -132,6 +132,13 @@ TEST(ArtBaker, BandsFilledSideBySideMakeThePictureOneThreadMakes) {
              mb.RoundedRect({0, static_cast<float>(h - 1)}, {static_cast<float>(w - 1), static_cast<float>(h)}, 0,
                             eng::Paint::Solid({1, 1, 1, 1}));
          }},
+        {"a glow of few large shaded triangles, half as big", 180, 100,
+         [](eng::MeshBuilder& mb, std::mt19937& rng, int w, int h) {
+             std::uniform_real_distribution<float> u(0, 1);
+             for (int i = 0; i < 6; ++i)
+                 mb.Triangle({u(rng) * w, -10}, {1, 0.8f, 0.2f, u(rng)}, {-10, h + 10.0f}, {0.2f, 0.4f, 1, u(rng)},
+                             {w + 10.0f, u(rng) * h}, {1, 1, 1, 0.3f});
+         }},
         {"drawn only off the picture", 256, 200,
          [](eng::MeshBuilder& mb, std::mt19937&, int, int) { mb.Ellipse({-100, -100}, {30, 30}, eng::Paint::Solid({1, 0, 0, 1})); }},
     };
@@ -141,7 +148,7 @@ TEST(ArtBaker, BandsFilledSideBySideMakeThePictureOneThreadMakes) {
     banded.SetPool(&pool);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_GE(c.w * c.h, eng::ArtBaker::kBandPixels);
+        ASSERT_GE(c.w * c.h, eng::ArtBaker::kBandPixels / 2);
         for (int seed = 0; seed < 4; ++seed) {
             std::mt19937 rng(static_cast<unsigned>(seed));
             eng::DrawCommands cmds;
