@@ -5,7 +5,7 @@
 namespace eng {
 
 WorkerPool::WorkerPool(int helpers) {
-    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this] { Help(); });
+    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this, i] { Help(i + 1); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -25,7 +25,7 @@ int WorkerPool::HelpersFor(int most) {
 void WorkerPool::RunJob(int parts, PartFn fn, void* ctx) {
     if (parts <= 0) return;
     if (threads_.empty() || parts == 1) {
-        for (int i = 0; i < parts; ++i) fn(ctx, i);
+        for (int i = 0; i < parts; ++i) fn(ctx, i, 0);
         return;
     }
     {
@@ -37,7 +37,7 @@ void WorkerPool::RunJob(int parts, PartFn fn, void* ctx) {
         ++job_;
     }
     wake_.notify_all();
-    Work();
+    Work(0);
     // The parts left are others' and already under way: wait them out without sleeping.
     while (done_.load(std::memory_order_acquire) < parts) std::this_thread::yield();
     {
@@ -48,7 +48,7 @@ void WorkerPool::RunJob(int parts, PartFn fn, void* ctx) {
     while (inside_.load(std::memory_order_acquire) > 0) std::this_thread::yield();
 }
 
-void WorkerPool::Help() {
+void WorkerPool::Help(int thread) {
     uint64_t seen = 0;
     for (;;) {
         {
@@ -58,16 +58,16 @@ void WorkerPool::Help() {
             seen = job_;
             inside_.fetch_add(1, std::memory_order_relaxed);
         }
-        Work();
+        Work(thread);
         inside_.fetch_sub(1, std::memory_order_release);
     }
 }
 
-void WorkerPool::Work() {
+void WorkerPool::Work(int thread) {
     for (;;) {
         const int i = next_.fetch_add(1, std::memory_order_relaxed);
         if (i >= parts_) return;
-        fn_(ctx_, i);
+        fn_(ctx_, i, thread);
         done_.fetch_add(1, std::memory_order_release);
     }
 }

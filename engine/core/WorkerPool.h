@@ -30,15 +30,21 @@ public:
     /// Calls `part(i)` for every i in 0 .. parts - 1, each once, on any of the threads.
     template <class Fn>
     void Run(int parts, Fn&& part) {
-        RunJob(parts, [](void* f, int i) { (*static_cast<std::remove_reference_t<Fn>*>(f))(i); }, &part);
+        RunJob(parts, [](void* f, int i, int) { (*static_cast<std::remove_reference_t<Fn>*>(f))(i); }, &part);
+    }
+    /// The same, calling `part(i, thread)`: `thread` is 0 for the asking thread and
+    /// 1 .. Helpers() for the helpers, so each may keep what it works with.
+    template <class Fn>
+    void RunOnThreads(int parts, Fn&& part) {
+        RunJob(parts, [](void* f, int i, int thread) { (*static_cast<std::remove_reference_t<Fn>*>(f))(i, thread); }, &part);
     }
 
 private:
-    using PartFn = void (*)(void*, int);
+    using PartFn = void (*)(void*, int, int);
     void RunJob(int parts, PartFn fn, void* ctx);
-    void Help();
+    void Help(int thread);
     /// Runs parts of the current job until none is left.
-    void Work();
+    void Work(int thread);
 
     std::vector<std::thread> threads_;
     std::mutex mutex_;

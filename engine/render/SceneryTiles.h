@@ -88,7 +88,7 @@ private:
     // A layer's tiles in view but hidden this frame, that may be made ahead (a few).
     static constexpr size_t kHiddenAhead = 64;
     std::vector<std::pair<int, int>> hiddenAhead_;
-    // Tiles made together: each with a baker of its own.
+    // Tiles made together: a baker for each thread.
     struct TileJob {
         int i = 0, j = 0;
         std::string key;
@@ -97,6 +97,7 @@ private:
         PictureLayer::BakeSurface into;
     };
     std::vector<std::pair<int, int>> missing_;
+    static constexpr size_t kJobsKept = 8;
     std::vector<TileJob> jobs_;
     std::vector<std::unique_ptr<ArtBaker>> bakers_;
     std::vector<std::vector<TileCopy>> plan_;  // per art draw of the frame
