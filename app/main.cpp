@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <exception>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/App.h"
 #include "app/ArtSheet.h"
 #include "app/HeadlessRunner.h"
@@ -15,6 +19,11 @@
 #include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // One heap for every thread: the content loader's and the picture helpers'
+    // few allocations would each keep a heap of their own, some 5 MB at a stage's peak.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     Options options;
     try {
         options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));

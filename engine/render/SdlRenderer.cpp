@@ -129,9 +129,6 @@ SdlRenderer::SdlRenderer(std::unique_ptr<SdlTarget> target, const ArtLibrary& ar
     // own, one given back returns its memory; from the heap, it would leave a
     // hole that keeps the process's peak up long after.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-    // The helper threads allocate little and seldom: a heap of their own each
-    // would hold some 5 MB more at the peak of a stage for nothing.
-    mallopt(M_ARENA_MAX, 1);
 #endif
     if (target_->software) {
         // A big effect's picture is made in the frame it first shows: its bands
