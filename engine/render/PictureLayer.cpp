@@ -233,19 +233,9 @@ TextureCache::Item PictureLayer::Make(const DrawCommands& cmds, const PixelRect&
     // A picture too big to tell its cells is never cut down: drawn straight into its texture, it needs no copy made on the way.
     constexpr int kCellsSide = ArtBaker::kCell * ArtBaker::kCellsAcross;
     if (t_.software && (area.w > kCellsSide || area.h > kCellsSide)) return MakeInPlace(cmds, area);
-    if (area.w > kCellsSide || area.h > kCellsSide) return FromBaked(area, t_.baker.Bake(cmds, area));
+    if (area.w > kCellsSide || area.h > kCellsSide) return FromBaked(area, t_.baker.Bake(cmds, area), {});
     const BakeSurface into = TakeBakeSurface(area.w, area.h);
-    ArtBaker::Picture pic;
-    if (into.view) {
-        pic = t_.baker.BakeInto(cmds, area, into.view);
-        if (pic.empty) {
-            SDL_FreeSurface(into.view);
-            pic.surface = nullptr;
-        }
-    }
-    item = FromBaked(area, pic);
-    GiveBack(into.whole);
-    return item;
+    return FromBaked(area, into.view ? t_.baker.BakeInto(cmds, area, into.view) : ArtBaker::Picture{}, into);
 }
 
 PictureLayer::~PictureLayer() {
@@ -285,7 +275,17 @@ bool PictureLayer::BakesApart(const DrawCommands& cmds, const PixelRect& area) c
     return cmds.Texts().empty() && !cmds.mesh.Empty() && !(t_.software && (area.w > kCellsSide || area.h > kCellsSide));
 }
 
-TextureCache::Item PictureLayer::FromBaked(const PixelRect& area, ArtBaker::Picture pic) {
+TextureCache::Item PictureLayer::FromBaked(const PixelRect& area, ArtBaker::Picture pic, const BakeSurface& into) {
+    if (pic.surface && pic.empty) {
+        SDL_FreeSurface(pic.surface);
+        pic.surface = nullptr;
+    }
+    TextureCache::Item item = Keep(area, pic);
+    GiveBack(into.whole);
+    return item;
+}
+
+TextureCache::Item PictureLayer::Keep(const PixelRect& area, ArtBaker::Picture pic) {
     ++made;
     TextureCache::Item item;
     item.x = area.x, item.y = area.y;

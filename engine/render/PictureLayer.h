@@ -73,10 +73,8 @@ public:
     /// Whether Make bakes `cmds` over `area` into a picture of its own (not drawn
     /// in place, no texts): a baker of the caller's may then bake it, on any thread.
     bool BakesApart(const DrawCommands& cmds, const PixelRect& area) const;
-    /// What Make gives for such a picture, from `pic` baked so; counted as made.
-    TextureCache::Item FromBaked(const PixelRect& area, ArtBaker::Picture pic);
     /// Clear ARGB pixels of w x h (at most a tile a side) to bake a picture in,
-    /// as a view of `whole`, which goes back (GiveBack) once the picture is kept.
+    /// as a view of `whole`, which FromBaked gives back once the picture is kept.
     /// They are reused: mapping fresh ones, and faulting their pages in, took
     /// longer than making a tile in them.
     struct BakeSurface {
@@ -84,7 +82,9 @@ public:
         SDL_Surface* whole = nullptr;
     };
     BakeSurface TakeBakeSurface(int w, int h);
-    void GiveBack(SDL_Surface* whole);
+    /// What Make gives for such a picture, from `pic` baked so (into `into`, if
+    /// taken; an empty one's surface is let go); counted as made.
+    TextureCache::Item FromBaked(const PixelRect& area, ArtBaker::Picture pic, const BakeSurface& into);
     /// Copies a kept picture anchored at `origin`, stretched by `ratio`, turned by `rotation` degrees.
     void Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, float rotation, Color tint);
 
@@ -126,6 +126,9 @@ private:
     bool StandIn(const ArtDraw& a);
     /// Whether a copy of `item` anchored at `origin`, stretched by `ratio`, turned by `rotation` lands in the view.
     bool Shows(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, float rotation) const;
+    /// FromBaked's work: the cells of `pic` with something in them, as a texture.
+    TextureCache::Item Keep(const PixelRect& area, ArtBaker::Picture pic);
+    void GiveBack(SDL_Surface* whole);
     /// Make for the software renderer's large pictures: drawn in the texture's own pixels.
     TextureCache::Item MakeInPlace(const DrawCommands& cmds, const PixelRect& area);
     /// Gives back the pictures of scales `drop` picks by their mark.

@@ -180,12 +180,7 @@ void SceneryTiles::MakeTogether(const ArtDraw& a, const PictureLayer::Placement&
     });
     for (size_t k = 0; k < n; ++k) {
         TileJob& job = jobs_[k];
-        if (job.pic.surface && job.pic.empty) {
-            SDL_FreeSurface(job.pic.surface);
-            job.pic.surface = nullptr;
-        }
-        KeepTile(job.key, pictures_.FromBaked(area, job.pic), job.i, job.j, drawn);
-        pictures_.GiveBack(job.into.whole);
+        KeepTile(job.key, pictures_.FromBaked(area, job.pic, job.into), job.i, job.j, drawn);
         job.pic = {}, job.into = {};
         // Drawn: the plan finds it next as it finds any kept tile, which is no reuse.
         if (drawn) --pictures_.reused;
