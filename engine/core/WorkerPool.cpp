@@ -51,16 +51,66 @@ void WorkerPool::RunJob(int parts, PartFn fn, void* ctx) {
 void WorkerPool::Help(int thread) {
     uint64_t seen = 0;
     for (;;) {
+        Task* task = nullptr;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stop_ || (open_ && job_ != seen); });
+            wake_.wait(lock, [&] { return stop_ || (open_ && job_ != seen) || !tasks_.empty(); });
             if (stop_) return;
-            seen = job_;
-            inside_.fetch_add(1, std::memory_order_relaxed);
+            if (open_ && job_ != seen) {
+                // The asking thread waits on a job: its parts go first.
+                seen = job_;
+                inside_.fetch_add(1, std::memory_order_relaxed);
+            } else {
+                task = tasks_.front();
+                tasks_.erase(tasks_.begin());
+                task->state_.store(kRunning, std::memory_order_relaxed);
+            }
+        }
+        if (task) {
+            RunTask(*task, thread);
+            continue;
         }
         Work(thread);
         inside_.fetch_sub(1, std::memory_order_release);
     }
+}
+
+void WorkerPool::RunTask(Task& task, int thread) {
+    task.run(task, thread);
+    task.state_.store(kDone, std::memory_order_release);
+}
+
+void WorkerPool::Post(Task& task) {
+    if (threads_.empty()) {
+        RunTask(task, 0);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        task.state_.store(kQueued, std::memory_order_relaxed);
+        tasks_.push_back(&task);
+    }
+    wake_.notify_one();
+}
+
+void WorkerPool::Finish(Task& task) {
+    const int seen = task.state_.load(std::memory_order_acquire);
+    if (seen == kIdle || seen == kDone) return;
+    bool here = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Not begun: taken back and run here rather than waited for.
+        here = task.state_.load(std::memory_order_relaxed) == kQueued;
+        if (here) {
+            tasks_.erase(std::find(tasks_.begin(), tasks_.end(), &task));
+            task.state_.store(kRunning, std::memory_order_relaxed);
+        }
+    }
+    if (here) {
+        RunTask(task, 0);
+        return;
+    }
+    while (task.state_.load(std::memory_order_acquire) != kDone) std::this_thread::yield();
 }
 
 void WorkerPool::Work(int thread) {

@@ -4,6 +4,9 @@
 // every part has run. Parts must write to separate memory and must not throw;
 // only one thread asks at a time. With no helpers the asking thread runs every
 // part itself, so what the parts make never depends on how many threads there are.
+//
+// The asking thread may also hand over tasks that run while it goes on (a
+// picture baked while the frame is drawn); helpers take a job's parts before them.
 
 #include <atomic>
 #include <condition_variable>
@@ -27,6 +30,20 @@ public:
     static int HelpersFor(int most);
 
     int Helpers() const { return static_cast<int>(threads_.size()); }
+
+    /// Work handed over with Post: `run(task, thread)` runs once for each post, on a
+    /// helper, or on the asking thread (thread 0) when Finish comes first. It must outlive its run.
+    struct Task {
+        void (*run)(Task& task, int thread) = nullptr;
+
+    private:
+        friend class WorkerPool;
+        std::atomic<int> state_{0};  ///< kIdle, kQueued, kRunning or kDone
+    };
+    /// Queues `task` and returns at once; with no helpers it runs now, on the asking thread.
+    void Post(Task& task);
+    /// Returns once `task`, posted, has run: here, if no helper has begun it.
+    void Finish(Task& task);
     /// Calls `part(i)` for every i in 0 .. parts - 1, each once, on any of the threads.
     template <class Fn>
     void Run(int parts, Fn&& part) {
@@ -45,6 +62,10 @@ private:
     void Help(int thread);
     /// Runs parts of the current job until none is left.
     void Work(int thread);
+    /// Runs `task` on `thread` and marks it done.
+    static void RunTask(Task& task, int thread);
+
+    enum : int { kIdle, kQueued, kRunning, kDone };
 
     std::vector<std::thread> threads_;
     std::mutex mutex_;
@@ -52,6 +73,7 @@ private:
     uint64_t job_ = 0;   ///< bumped for each job, under the mutex
     bool open_ = false;  ///< helpers may join the job (under the mutex)
     bool stop_ = false;
+    std::vector<Task*> tasks_;  ///< posted and not yet begun, oldest first (under the mutex)
     // The job in hand: read by helpers after they see job_ change.
     PartFn fn_ = nullptr;
     void* ctx_ = nullptr;

@@ -84,6 +84,15 @@ void ArtBaker::FillTriangles(SDL_Renderer* r, const std::vector<SDL_Vertex>& ver
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
+bool ArtBaker::InBands(const DrawCommands& cmds, int w, int h) const {
+    if (!pool_ || pool_->Helpers() == 0 || !cmds.Texts().empty()) return false;
+    const long size = static_cast<long>(w) * h;
+    const long triangles = static_cast<long>(cmds.mesh.indices.size() / 3);
+    // Half as big is worth it for a picture of few, large triangles (an effect's
+    // glow): its rows cost more than walking its triangles again for each band.
+    return size >= kBandPixels || (size >= kBandPixels / 2 && size >= kPixelsPerTriangle * triangles);
+}
+
 ArtBounds ArtBaker::Bounds(const DrawCommands& cmds) {
     ArtBounds b;
     for (int i : cmds.mesh.indices) b.Add(cmds.mesh.vertices[static_cast<size_t>(i)].position);
@@ -259,13 +268,7 @@ ArtBaker::Picture ArtBaker::BakeInto(const DrawCommands& cmds, const PixelRect& 
     // A big picture (texts aside: SDL draws those) is filled and straightened a
     // band of rows on each thread; every band gets what the whole picture would there.
     int bands = 1;
-    const long size = static_cast<long>(s->w) * s->h;
-    const long triangles = static_cast<long>(cmds.mesh.indices.size() / 3);
-    // Half as big is worth it for a picture of few, large triangles (an effect's
-    // glow): its rows cost more than walking its triangles again for each band.
-    const bool worthBands = size >= kBandPixels || (size >= kBandPixels / 2 && size >= kPixelsPerTriangle * triangles);
-    if (pool_ && pool_->Helpers() > 0 && cmds.Texts().empty() && worthBands)
-        bands = std::min({2 * (pool_->Helpers() + 1), kMostBands, (s->h + kCell - 1) / kCell});
+    if (InBands(cmds, s->w, s->h)) bands = std::min({2 * (pool_->Helpers() + 1), kMostBands, (s->h + kCell - 1) / kCell});
     if (rims_.size() < static_cast<size_t>(bands)) rims_.resize(static_cast<size_t>(bands));
     Look look;
     if (bands > 1) {

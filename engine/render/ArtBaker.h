@@ -59,6 +59,9 @@ public:
     /// The pixels come out the same either way.
     void SetPool(WorkerPool* pool) { pool_ = pool; }
 
+    /// Whether `cmds` baked into a w x h picture are filled in bands, side by side on the pool's threads.
+    bool InBands(const DrawCommands& cmds, int w, int h) const;
+
     /// Output-pixel bounds of the triangles and texts of `cmds` (texts as the fonts measure them).
     ArtBounds Bounds(const DrawCommands& cmds);
     /// `cmds` drawn with `area`'s top-left corner at the picture's (0, 0). Clips are ignored.

@@ -59,6 +59,9 @@ PixelRect Cover(const ArtBounds& b) {
 }  // namespace
 
 void PictureLayer::BeginFrame() {
+    // Those kept last frame are done with: no copy waits for them.
+    for (auto& b : kept_) spareBakings_.push_back(std::move(b));
+    kept_.clear();
     remakeLeft_ = kRemakePerFrame;
     stoodIn_ = staleScenery_ = false;
     seenLast_.swap(seenNow_);
@@ -66,6 +69,8 @@ void PictureLayer::BeginFrame() {
 }
 
 void PictureLayer::EndFrame(size_t reserved) {
+    // Those made ahead last frame are kept now, whenever their helpers finished.
+    KeepBaked(t_.frame);
     cache_.Trim(Budget() > reserved ? Budget() - reserved : 0, t_.frame);
     // Everything on screen is at the current scale again: the earlier ones have done their part.
     if (!earlier_.empty() && !stoodIn_) {
@@ -82,6 +87,7 @@ void PictureLayer::StoodIn(bool scenery) {
 
 void PictureLayer::Clear() {
     FlushCopies(t_);  // none may read a texture given back
+    KeepBaked();
     cache_.Clear();
     earlier_.clear();
 }
@@ -94,6 +100,7 @@ size_t PictureLayer::Budget() const {
 
 void PictureLayer::DropScales(bool (*drop)(uint32_t mark, uint32_t than), uint32_t than) {
     FlushCopies(t_);
+    KeepBaked();
     cache_.EraseIf([drop, than](const std::string& key) {
         uint32_t m = 0;
         if (key.size() < 1 + sizeof m || key[0] != kArtKey) return false;
@@ -107,11 +114,13 @@ bool PictureLayer::Draw(const ArtDraw& a) {
     if (!Place(a, p)) return true;
     // After a change of scale: made now while this frame may, else an earlier one stands in.
     // Only a picture that is made counts against the frame: art off screen makes none.
-    const bool remake = !earlier_.empty() && !cache_.Has(p.key);
+    const bool remake = !earlier_.empty() && !Has(p.key);
     if (remake && remakeLeft_ <= 0 && StandIn(a)) return true;
     const uint64_t before = made;
     bool tooBig = false;
-    if (const TextureCache::Item* item = Picture(a, p, true, &tooBig)) Copy(*item, a.origin, p.ratio, a.rotation - p.turn, a.tint);
+    const Found f = Picture(a, p, true, &tooBig);
+    if (f.item) Copy(*f.item, a.origin, p.ratio, a.rotation - p.turn, a.tint);
+    if (f.baking) CopyLater(*f.baking, a.origin, p.ratio, a.rotation - p.turn, a.tint);
     if (remake && made != before) --remakeLeft_;
     return !tooBig;
 }
@@ -133,6 +142,7 @@ void PictureLayer::NoteUnit(float unit) {
     // A zoom in progress is drawn stretched; once it rests (or strays far), pictures are made again.
     steadyFrames_ = moving ? 0 : steadyFrames_ + 1;
     if (steadyFrames_ >= kSettleFrames || ratio < 0.8f || ratio > 1.25f) {
+        KeepBaked();  // what stands in is looked for in the cache
         // The pictures at the old scale stay to stand in while new ones are made, a few a frame.
         earlier_.insert(earlier_.begin(), Scale{cacheUnit_, mark_});
         if (earlier_.size() > kEarlierScales) {
@@ -238,7 +248,19 @@ TextureCache::Item PictureLayer::Make(const DrawCommands& cmds, const PixelRect&
     return FromBaked(area, into.view ? t_.baker.BakeInto(cmds, area, into.view) : ArtBaker::Picture{}, into);
 }
 
+PictureLayer::PictureLayer(SdlTarget& target) : t_(target) {
+    t_.copies.resolveLater = [this] { ResolveLater(); };
+}
+
 PictureLayer::~PictureLayer() {
+    // No copy may wait for a picture of ours, nor a helper still bake one.
+    CopyQueue& q = t_.copies;
+    std::erase_if(q.copies, [](const QueuedCopy& c) { return c.kind == QueuedCopy::Kind::Later; });
+    q.later = 0;
+    q.resolveLater = nullptr;
+    KeepBaked();
+    kept_.clear();
+    cache_.Clear();
     for (SDL_Surface* s : bakeSurfaces_) SDL_FreeSurface(s);
 }
 
@@ -276,6 +298,11 @@ bool PictureLayer::BakesApart(const DrawCommands& cmds, const PixelRect& area) c
 }
 
 TextureCache::Item PictureLayer::FromBaked(const PixelRect& area, ArtBaker::Picture pic, const BakeSurface& into) {
+    ++made;
+    return KeepBaked(area, pic, into);
+}
+
+TextureCache::Item PictureLayer::KeepBaked(const PixelRect& area, ArtBaker::Picture pic, const BakeSurface& into) {
     if (pic.surface && pic.empty) {
         SDL_FreeSurface(pic.surface);
         pic.surface = nullptr;
@@ -286,7 +313,6 @@ TextureCache::Item PictureLayer::FromBaked(const PixelRect& area, ArtBaker::Pict
 }
 
 TextureCache::Item PictureLayer::Keep(const PixelRect& area, ArtBaker::Picture pic) {
-    ++made;
     TextureCache::Item item;
     item.x = area.x, item.y = area.y;
     item.bytes = TextureCache::BytesOf(0, 0);
@@ -339,30 +365,42 @@ TextureCache::Item PictureLayer::Keep(const PixelRect& area, ArtBaker::Picture p
 }
 
 TextureCache::Item PictureLayer::MakeInPlace(const DrawCommands& cmds, const PixelRect& area) {
+    const InPlace in = BeginInPlace(area);
+    ArtBaker::Picture pic;
+    if (in.view) {
+        pic = t_.baker.BakeInto(cmds, area, in.view);
+        ++made;
+    }
+    return EndInPlace(area, in, pic);
+}
+
+PictureLayer::InPlace PictureLayer::BeginInPlace(const PixelRect& area) {
+    InPlace in;
+    in.texture = SDL_CreateTexture(t_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
+    if (!in.texture || SDL_LockTexture(in.texture, nullptr, &in.pixels, &in.pitch) != 0) {
+        if (in.texture) SDL_DestroyTexture(in.texture);
+        return {};
+    }
+    std::memset(in.pixels, 0, static_cast<size_t>(in.pitch) * static_cast<size_t>(area.h));
+    in.view = SDL_CreateRGBSurfaceWithFormatFrom(in.pixels, area.w, area.h, 32, in.pitch, SDL_PIXELFORMAT_ARGB8888);
+    return in;
+}
+
+TextureCache::Item PictureLayer::EndInPlace(const PixelRect& area, const InPlace& in, const ArtBaker::Picture& pic) {
     TextureCache::Item item;
     item.x = area.x, item.y = area.y;
     item.bytes = TextureCache::BytesOf(0, 0);
-    SDL_Renderer* r = t_.renderer;
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
-        if (t) SDL_DestroyTexture(t);
-        return item;
-    }
-    std::memset(pixels, 0, static_cast<size_t>(pitch) * static_cast<size_t>(area.h));
-    SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, area.w, area.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-    ArtBaker::Picture pic;
-    if (into) pic = t_.baker.BakeInto(cmds, area, into);
-    SDL_FreeSurface(into);
-    ++made;
+    SDL_Texture* t = in.texture;
+    if (!t) return item;
+    SDL_FreeSurface(in.view);
+    void* pixels = in.pixels;
     // An opaque picture is kept in the output's own format, so copying it is a plain memory copy.
     if (!pic.empty && pic.opaque && t_.outputFormat != SDL_PIXELFORMAT_ARGB8888 && t_.outputFormat != 0) {
-        SDL_Texture* same = SDL_CreateTexture(r, t_.outputFormat, SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
+        SDL_Texture* same = SDL_CreateTexture(t_.renderer, t_.outputFormat, SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
         void* to = nullptr;
         int toPitch = 0;
         if (same && SDL_LockTexture(same, nullptr, &to, &toPitch) == 0) {
-            SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888, pixels, pitch, t_.outputFormat, to, toPitch);
+            SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888, pixels, in.pitch, t_.outputFormat, to, toPitch);
             SDL_UnlockTexture(same);
             SDL_UnlockTexture(t);
             SDL_DestroyTexture(t);
@@ -419,12 +457,19 @@ void PictureLayer::Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio,
     SDL_RenderCopyExF(t_.renderer, t, nullptr, &dst, rotation, &centre, SDL_FLIP_NONE);
 }
 
-TextureCache::Item* PictureLayer::Picture(const ArtDraw& a, const Placement& p, bool drawn, bool* tooBig,
-                                         int64_t* pixelsLeft) {
+PictureLayer::Found PictureLayer::Picture(const ArtDraw& a, const Placement& p, bool drawn, bool* tooBig,
+                                          int64_t* pixelsLeft) {
     TextureCache& cache = cache_;
-    if (TextureCache::Item* item = drawn ? cache.Use(p.key, t_.frame) : nullptr) {
-        ++reused;
-        return item;
+    if (drawn) {
+        if (TextureCache::Item* item = cache.Use(p.key, t_.frame)) {
+            ++reused;
+            return {item, nullptr};
+        }
+        if (Baking* b = BakingOf(p.key)) {
+            ++reused;
+            b->drawnAt = t_.frame;
+            return {nullptr, b};
+        }
     }
     scratch_.Clear();
     ArtDrawState st;
@@ -445,28 +490,140 @@ TextureCache::Item* PictureLayer::Picture(const ArtDraw& a, const Placement& p, 
             const float y0 = a.origin.y + static_cast<float>(area.y) * p.ratio.y;
             const float x1 = x0 + static_cast<float>(area.w) * p.ratio.x;
             const float y1 = y0 + static_cast<float>(area.h) * p.ratio.y;
-            if (x1 < t_.view.x || x0 > t_.view.Right() || y1 < t_.view.y || y0 > t_.view.Bottom()) return nullptr;
+            if (x1 < t_.view.x || x0 > t_.view.Right() || y1 < t_.view.y || y0 > t_.view.Bottom()) return {};
         }
         if (static_cast<size_t>(area.w) * static_cast<size_t>(area.h) > kMaxPicturePixels) {
             if (tooBig) *tooBig = true;
-            return nullptr;
+            return {};
         }
         if (pixelsLeft) {
             // Made ahead only within what is left of the frame's budget, but the first one always.
             const int64_t pixels = static_cast<int64_t>(area.w) * area.h;
             if (pixels > *pixelsLeft && *pixelsLeft < kAheadPixels) {
                 *pixelsLeft = 0;
-                return nullptr;
+                return {};
             }
             *pixelsLeft -= pixels;
         }
+        if (BakesLater(scratch_, area)) return {nullptr, &PostBaking(p.key, area, drawn)};
         const uint64_t before = made;
         fresh = Make(scratch_, area);
         if (!drawn) ahead += made - before;
     }
     // One made ahead is not on screen yet: it may go before those that are.
     fresh.drawnAt = drawn ? t_.frame : t_.frame - 1;
-    return &cache.Put(p.key, fresh);
+    return {&cache.Put(p.key, fresh), nullptr};
+}
+
+bool PictureLayer::BakesLater(const DrawCommands& cmds, const PixelRect& area) const {
+    // A big one's bands are filled side by side now; texts are SDL's, on this thread.
+    return t_.software && t_.ownCopies && t_.pool && t_.pool->Helpers() > 0 && cmds.Texts().empty() && !cmds.mesh.Empty() &&
+           !t_.baker.InBands(cmds, area.w, area.h);
+}
+
+PictureLayer::Baking& PictureLayer::PostBaking(const std::string& key, const PixelRect& area, bool drawn) {
+    if (spareBakings_.empty()) spareBakings_.push_back(std::make_unique<Baking>());
+    baking_.push_back(std::move(spareBakings_.back()));
+    spareBakings_.pop_back();
+    Baking& b = *baking_.back();
+    b.layer = this;
+    b.key = key;
+    std::swap(b.cmds, scratch_);
+    b.area = area;
+    b.posted = t_.frame;
+    b.drawnAt = drawn ? t_.frame : t_.frame - 1;
+    b.pic = {};
+    b.inPlace = {};
+    b.apart = {};
+    // What it is baked into is made here: the helpers ask SDL for nothing.
+    constexpr int kCellsSide = ArtBaker::kCell * ArtBaker::kCellsAcross;
+    SDL_Surface* into = nullptr;
+    if (area.w > kCellsSide || area.h > kCellsSide) {
+        b.inPlace = BeginInPlace(area);
+        into = b.inPlace.view;
+    } else {
+        b.apart = TakeBakeSurface(area.w, area.h);
+        into = b.apart.view;
+    }
+    b.pic.surface = into;
+    ++made;
+    if (!drawn) ++ahead;
+    while (bakers_.size() < static_cast<size_t>(t_.pool->Helpers() + 1)) bakers_.push_back(std::make_unique<ArtBaker>(t_.fonts));
+    b.run = [](WorkerPool::Task& task, int thread) {
+        Baking& job = static_cast<Baking&>(task);
+        if (job.pic.surface) job.pic = job.layer->bakers_[static_cast<size_t>(thread)]->BakeInto(job.cmds, job.area, job.pic.surface);
+    };
+    t_.pool->Post(b);
+    return b;
+}
+
+PictureLayer::Baking* PictureLayer::BakingOf(const std::string& key) {
+    for (auto& b : baking_)
+        if (b->key == key) return b.get();
+    return nullptr;
+}
+
+TextureCache::Item* PictureLayer::Keep(Baking& b) {
+    t_.pool->Finish(b);
+    TextureCache::Item item = b.inPlace.texture ? EndInPlace(b.area, b.inPlace, b.pic) : KeepBaked(b.area, b.pic, b.apart);
+    item.drawnAt = b.drawnAt;
+    TextureCache::Item* kept = &cache_.Put(b.key, item);
+    const auto it = std::find_if(baking_.begin(), baking_.end(), [&b](const auto& p) { return p.get() == &b; });
+    kept_.push_back(std::move(*it));
+    baking_.erase(it);
+    return kept;
+}
+
+void PictureLayer::KeepBaked(uint64_t before) {
+    // Oldest first, as they would have gone in had they been made on the spot.
+    while (!baking_.empty() && baking_.front()->posted < before) Keep(*baking_.front());
+    for (size_t i = 0; i < baking_.size();)
+        if (baking_[i]->posted < before)
+            Keep(*baking_[i]);
+        else
+            ++i;
+}
+
+void PictureLayer::CopyLater(Baking& b, Vec2 origin, Vec2 ratio, float rotation, Color tint) {
+    LaterCopy c;
+    c.baking = &b;
+    c.origin = origin, c.ratio = ratio, c.rotation = rotation, c.tint = tint;
+    c.clipped = SDL_RenderIsClipEnabled(t_.renderer);
+    if (c.clipped) SDL_RenderGetClipRect(t_.renderer, &c.clip);
+    laterCopies_.push_back(c);
+    QueueLater(t_, static_cast<int>(laterCopies_.size()) - 1);
+}
+
+void PictureLayer::ResolveLater() {
+    CopyQueue& q = t_.copies;
+    waiting_.clear();
+    waiting_.swap(q.copies);
+    q.pixels = 0;
+    SDL_Renderer* r = t_.renderer;
+    const bool clipped = SDL_RenderIsClipEnabled(r);
+    SDL_Rect clip{};
+    if (clipped) SDL_RenderGetClipRect(r, &clip);
+    auto sameClip = [&](const LaterCopy& c) {
+        return c.clipped == clipped && (!clipped || (c.clip.x == clip.x && c.clip.y == clip.y && c.clip.w == clip.w && c.clip.h == clip.h));
+    };
+    for (const QueuedCopy& c : waiting_) {
+        if (c.kind != QueuedCopy::Kind::Later) {
+            q.copies.push_back(c);
+            q.pixels += static_cast<long>(c.cut.w) * c.cut.h;
+            continue;
+        }
+        const LaterCopy& l = laterCopies_[static_cast<size_t>(c.sx)];
+        // Kept by the first copy that needs it; later ones find it in the cache.
+        const TextureCache::Item* item = cache_.Use(l.baking->key, t_.frame);
+        if (!item) item = Keep(*l.baking);
+        // Copied under the clip it was drawn under.
+        const bool moved = !sameClip(l);
+        if (moved) SDL_RenderSetClipRect(r, l.clipped ? &l.clip : nullptr);
+        Copy(*item, l.origin, l.ratio, l.rotation, l.tint);
+        if (moved) SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+    }
+    waiting_.clear();
+    laterCopies_.clear();
 }
 
 void PictureLayer::DrawAhead(const DrawCommands& cmds, const std::vector<char>& skip) {
@@ -483,7 +640,7 @@ void PictureLayer::DrawAhead(const DrawCommands& cmds, const std::vector<char>& 
         next.poseTime = next.nextPoseTime;
         next.timeline = next.nextTimeline;
         Placement p;
-        if (!Place(next, p) || p.tiled || cache_.Has(p.key)) continue;
+        if (!Place(next, p) || p.tiled || Has(p.key)) continue;
         Picture(next, p, false, nullptr, &left);
     }
 }

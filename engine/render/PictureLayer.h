@@ -8,15 +8,23 @@
 // picture of an earlier scale stands in, stretched. The least recently drawn
 // go first when the kept bytes pass the budget.
 //
+// In a software frame with helper threads, a sprite's or effect's picture is
+// baked on a helper while the frame goes on: its copy waits in the copy queue
+// until the flush, and one made ahead is kept by the end of the next frame (or
+// once it is drawn), never at a moment that hangs on the helpers' timing.
+//
 // The scenery tiles are pictures too: they are kept here, under keys of their own.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/WorkerPool.h"
 #include "engine/render/ArtBaker.h"
 #include "engine/render/DrawCommands.h"
+#include "engine/render/SoftwareCopy.h"
 #include "engine/render/TextureCache.h"
 
 namespace eng {
@@ -43,7 +51,7 @@ public:
     /// Pictures made again per frame after a change of scale, where one of an earlier scale can stand in.
     static constexpr int kRemakePerFrame = 12;
 
-    explicit PictureLayer(SdlTarget& target) : t_(target) {}
+    explicit PictureLayer(SdlTarget& target);
     ~PictureLayer();
     PictureLayer(const PictureLayer&) = delete;
     PictureLayer& operator=(const PictureLayer&) = delete;
@@ -117,16 +125,69 @@ private:
         uint32_t mark = 0;
     };
 
-    /// The kept picture for `a`, made when there is none; nullptr when it is not
+    // A texture made to be drawn into in its own pixels, locked.
+    struct InPlace {
+        SDL_Texture* texture = nullptr;
+        void* pixels = nullptr;
+        int pitch = 0;
+        SDL_Surface* view = nullptr;  ///< the pixels, cleared, as a surface to bake into
+    };
+    InPlace BeginInPlace(const PixelRect& area);
+    /// The picture baked into `in` (`pic`), as the cache keeps it.
+    TextureCache::Item EndInPlace(const PixelRect& area, const InPlace& in, const ArtBaker::Picture& pic);
+
+    // A picture baked on a helper; kept (put in the cache) by Keep.
+    struct Baking : WorkerPool::Task {
+        PictureLayer* layer = nullptr;
+        std::string key;
+        DrawCommands cmds;
+        PixelRect area;
+        InPlace inPlace;     ///< a big one goes into its texture's own pixels
+        BakeSurface apart;   ///< a small one into a bake surface
+        ArtBaker::Picture pic;
+        uint64_t posted = 0, drawnAt = 0;
+    };
+    // A copy of a picture still being baked, as Copy takes it, and the clip it was drawn under.
+    struct LaterCopy {
+        Baking* baking = nullptr;
+        Vec2 origin, ratio;
+        float rotation = 0;
+        Color tint;
+        bool clipped = false;
+        SDL_Rect clip{};
+    };
+    /// Whether a picture of `cmds` over `area` is baked on a helper.
+    bool BakesLater(const DrawCommands& cmds, const PixelRect& area) const;
+    /// Hands scratch_'s picture over `area` to a helper.
+    Baking& PostBaking(const std::string& key, const PixelRect& area, bool drawn);
+    /// The picture being baked for `key`, if one is.
+    Baking* BakingOf(const std::string& key);
+    /// Waits for `b`'s picture and keeps it; b is done with once the frame ends.
+    TextureCache::Item* Keep(Baking& b);
+    /// Keeps every picture being baked (`before`: those posted before that frame).
+    void KeepBaked(uint64_t before = UINT64_MAX);
+    /// Queues a copy of `b`'s picture (as Copy would).
+    void CopyLater(Baking& b, Vec2 origin, Vec2 ratio, float rotation, Color tint);
+    /// CopyQueue::resolveLater: the waiting copies put in place, in order.
+    void ResolveLater();
+    bool Has(const std::string& key) { return cache_.Has(key) || BakingOf(key); }
+
+    // What Picture found or made: a kept picture, or one being baked.
+    struct Found {
+        TextureCache::Item* item = nullptr;
+        Baking* baking = nullptr;
+    };
+    /// The kept picture for `a`, made when there is none; nothing when it is not
     /// worth keeping: off screen, or too big (`tooBig` is then set). `drawn`: it shows this frame.
     /// `pixelsLeft`, if given, has the pixels of a picture made taken off it.
-    TextureCache::Item* Picture(const ArtDraw& a, const Placement& p, bool drawn, bool* tooBig = nullptr,
-                                int64_t* pixelsLeft = nullptr);
+    Found Picture(const ArtDraw& a, const Placement& p, bool drawn, bool* tooBig = nullptr, int64_t* pixelsLeft = nullptr);
     /// Draws `a` from a kept picture of an earlier scale; false when there is none.
     bool StandIn(const ArtDraw& a);
     /// Whether a copy of `item` anchored at `origin`, stretched by `ratio`, turned by `rotation` lands in the view.
     bool Shows(const TextureCache::Item& item, Vec2 origin, Vec2 ratio, float rotation) const;
-    /// FromBaked's work: the cells of `pic` with something in them, as a texture.
+    /// FromBaked without counting it as made.
+    TextureCache::Item KeepBaked(const PixelRect& area, ArtBaker::Picture pic, const BakeSurface& into);
+    /// The cells of `pic` with something in them, as a texture.
     TextureCache::Item Keep(const PixelRect& area, ArtBaker::Picture pic);
     void GiveBack(SDL_Surface* whole);
     /// Make for the software renderer's large pictures: drawn in the texture's own pixels.
@@ -151,6 +212,11 @@ private:
     float lastUnit_ = 0;
     int steadyFrames_ = 0;
     uint64_t unitFrame_ = 0;
+    // Pictures baked on helpers: being baked (oldest first), kept this frame, and spare.
+    std::vector<std::unique_ptr<Baking>> baking_, kept_, spareBakings_;
+    std::vector<LaterCopy> laterCopies_;
+    std::vector<QueuedCopy> waiting_;                 // reused by ResolveLater
+    std::vector<std::unique_ptr<ArtBaker>> bakers_;  // one for each of the pool's threads
 };
 
 }  // namespace eng

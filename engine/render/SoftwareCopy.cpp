@@ -286,8 +286,22 @@ bool SoftwareCopyMapped(SdlTarget& t, SDL_Texture* texture, const Affine& to, Co
     return true;
 }
 
+void QueueLater(SdlTarget& t, int number) {
+    CopyQueue& q = t.copies;
+    if (q.copies.empty()) SDL_RenderFlush(t.renderer);
+    QueuedCopy c;
+    c.kind = QueuedCopy::Kind::Later;
+    c.sx = number;
+    q.copies.push_back(c);
+    ++q.later;
+}
+
 void FlushCopies(SdlTarget& t) {
     CopyQueue& q = t.copies;
+    if (q.later > 0) {
+        q.later = 0;
+        q.resolveLater();
+    }
     if (q.copies.empty()) return;
     SDL_Surface* out = q.out;
     if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);

@@ -10,10 +10,14 @@
 // threads: each band takes every copy in order, so every pixel sees the same
 // copies in the same order as one after another would give. Whatever else
 // draws into the frame or reads it (SDL, the kept view) flushes first.
+//
+// A copy of a picture still being baked waits in the queue as a place of its
+// own; the flush first has the pictures finished and their copies put there.
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/render/Affine.h"
@@ -25,14 +29,14 @@ struct SdlTarget;
 
 /// A copy waiting to be carried out: where it reads and which output pixels it writes.
 struct QueuedCopy {
-    enum class Kind : uint8_t { Straight, Blend, Tinted, Mapped };
+    enum class Kind : uint8_t { Straight, Blend, Tinted, Mapped, Later };
     Kind kind = Kind::Straight;
     bool keepAlpha = false;      ///< Tinted and Mapped: the output has an alpha of its own
     uint8_t tint[4] = {};        ///< Tinted and Mapped (all 255: none)
     const uint8_t* src = nullptr;
     int srcPitch = 0;
     SDL_Rect cut{};              ///< output pixels it may write
-    int sx = 0, sy = 0;          ///< the source pixel at cut's top-left corner (not Mapped)
+    int sx = 0, sy = 0;          ///< the source pixel at cut's top-left corner (not Mapped); Later: its number
     int w = 0, h = 0;            ///< Mapped: the source's size
     double ia = 0, ib = 0, ic = 0, id = 0, itx = 0, ity = 0;  ///< Mapped: output to source
 };
@@ -42,6 +46,9 @@ struct CopyQueue {
     std::vector<QueuedCopy> copies;
     SDL_Surface* out = nullptr;
     long pixels = 0;  ///< output pixels the queued copies cover
+    int later = 0;    ///< copies of pictures still being baked among them
+    /// Puts the copies of pictures still being baked in their places (their owner's).
+    std::function<void()> resolveLater;
 };
 
 /// Copies `src` of the streaming texture `texture`, unstretched, with its top-left
@@ -56,6 +63,10 @@ bool SoftwareCopy(SdlTarget& target, SDL_Texture* texture, const SDL_Rect& src, 
 /// picture's pixel its centre falls in (as SDL's own turned copy does), blended by
 /// its alpha and by `tint`. False when it is not ours to copy.
 bool SoftwareCopyMapped(SdlTarget& target, SDL_Texture* texture, const Affine& to, Color tint);
+
+/// Queues the place of copy number `number` of a picture still being baked:
+/// CopyQueue::resolveLater puts it there, before the copies after it are carried out.
+void QueueLater(SdlTarget& target, int number);
 
 /// Carries out the queued copies (nothing when none waits).
 void FlushCopies(SdlTarget& target);

@@ -40,3 +40,44 @@ TEST(WorkerPool, EachPartIsToldItsThreadAndNoThreadRunsTwoAtOnce) {
     EXPECT_EQ(outOfRange.load(), 0);
     EXPECT_EQ(overlaps.load(), 0);
 }
+
+// A posted task runs once, whether a helper takes it or Finish runs it on the
+// asking thread (its own, not begun yet); what it wrote is seen once Finish returns. Jobs run between.
+TEST(WorkerPool, PostedTasksRunOnceAndAreDoneWhenFinishReturns) {
+    struct Count : eng::WorkerPool::Task {
+        int runs = 0, value = 0, by = -1;
+    };
+    for (int helpers : {0, 1, 3}) {
+        SCOPED_TRACE(helpers);
+        eng::WorkerPool pool(helpers);
+        std::vector<Count> tasks(64);
+        for (int round = 0; round < 20; ++round) {
+            for (size_t i = 0; i < tasks.size(); ++i) {
+                Count& t = tasks[i];
+                t.runs = 0, t.value = 0, t.by = -1;
+                t.run = [](eng::WorkerPool::Task& task, int thread) {
+                    Count& c = static_cast<Count&>(task);
+                    volatile int spin = 0;
+                    for (int k = 0; k < 500; ++k) spin = spin + k;
+                    c.value = 7, c.by = thread;
+                    ++c.runs;
+                };
+                pool.Post(t);
+                if (i % 5 == 4) pool.Finish(t);  // at once: most likely taken back from the queue
+            }
+            std::vector<int> ran(8, 0);
+            pool.Run(8, [&](int i) { ran[static_cast<size_t>(i)] += 1; });
+            for (int r : ran) ASSERT_EQ(r, 1);
+            // Finished newest first: some are still queued, some under way, some done.
+            for (size_t i = tasks.size(); i-- > 0;) {
+                pool.Finish(tasks[i]);
+                ASSERT_EQ(tasks[i].runs, 1) << "round " << round << " task " << i;
+                ASSERT_EQ(tasks[i].value, 7);
+                ASSERT_GE(tasks[i].by, 0);
+                ASSERT_LE(tasks[i].by, helpers);
+            }
+            for (Count& t : tasks) pool.Finish(t);  // finishing again waits for nothing
+            for (Count& t : tasks) ASSERT_EQ(t.runs, 1);
+        }
+    }
+}

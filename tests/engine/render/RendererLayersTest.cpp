@@ -135,3 +135,26 @@ TEST_F(RendererLayersOpaque, WhatSdlDrawsAfterPicturesStaysOverThem) {
         EXPECT_LE(Compare(layered, fresh).most, 2) << "frame " << i;
     }
 }
+
+// A figure's picture may still be baking when the stage's clip is lifted; its
+// copy lands as the clip it was drawn under allows, never in the letterbox bars.
+// Two figures in step share one picture, copied twice.
+TEST_F(RendererLayersOpaque, FiguresAtTheViewsEdgeStayOutOfTheLetterboxBars) {
+    std::string error;
+    ASSERT_TRUE(renderer->Resize(900, 360, error)) << error;  // wider than the view: bars at the sides
+    auto plain = eng::SdlRenderer::Offscreen(900, 360, art, error);
+    ASSERT_TRUE(plain) << error;
+    plain->SetCaching(false);
+    Put("Sky", {0, 0, 10});
+    // On whole pixels (36 to a unit), so pictures and triangles meet exactly.
+    Waving(Put("Man", {-320 / 36.0f, -1, 0}));
+    Waving(Put("Man", {-335 / 36.0f, 1, 0}));
+    Waving(Put("Man", {317 / 36.0f, -1, 0}));
+    for (int i = 0; i < 6; ++i) {
+        Step(3);
+        const Frame layered = DrawWith(*renderer);
+        const Frame fresh = DrawWith(*plain);
+        EXPECT_EQ(Compare(layered, fresh).any, 0) << "frame " << i;
+        EXPECT_EQ(layered.At(100, 180) & 0xFFFFFFu, 0u) << "frame " << i;  // the left bar
+    }
+}
