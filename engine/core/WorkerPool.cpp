@@ -93,24 +93,22 @@ void WorkerPool::Post(Task& task) {
     wake_.notify_one();
 }
 
-void WorkerPool::Finish(Task& task) {
-    const int seen = task.state_.load(std::memory_order_acquire);
-    if (seen == kIdle || seen == kDone) return;
-    bool here = false;
+bool WorkerPool::TakeBack(Task& task) {
+    if (task.state_.load(std::memory_order_acquire) != kQueued) return false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        // Not begun: taken back and run here rather than waited for.
-        here = task.state_.load(std::memory_order_relaxed) == kQueued;
-        if (here) {
-            tasks_.erase(std::find(tasks_.begin(), tasks_.end(), &task));
-            task.state_.store(kRunning, std::memory_order_relaxed);
-        }
+        if (task.state_.load(std::memory_order_relaxed) != kQueued) return false;  // a helper took it meanwhile
+        tasks_.erase(std::find(tasks_.begin(), tasks_.end(), &task));
+        task.state_.store(kRunning, std::memory_order_relaxed);
     }
-    if (here) {
-        RunTask(task, 0);
-        return;
-    }
-    while (task.state_.load(std::memory_order_acquire) != kDone) std::this_thread::yield();
+    RunTask(task, 0);
+    return true;
+}
+
+void WorkerPool::Finish(Task& task) {
+    if (TakeBack(task)) return;
+    // Idle or done: nothing to wait for; under way on a helper: its end is near.
+    while (task.state_.load(std::memory_order_acquire) == kRunning) std::this_thread::yield();
 }
 
 void WorkerPool::Work(int thread) {

@@ -44,6 +44,8 @@ public:
     void Post(Task& task);
     /// Returns once `task`, posted, has run: here, if no helper has begun it.
     void Finish(Task& task);
+    /// Runs `task` here if it is posted and no helper has begun it; false otherwise.
+    bool TakeBack(Task& task);
     /// Calls `part(i)` for every i in 0 .. parts - 1, each once, on any of the threads.
     template <class Fn>
     void Run(int parts, Fn&& part) {

@@ -505,7 +505,7 @@ PictureLayer::Found PictureLayer::Picture(const ArtDraw& a, const Placement& p, 
             }
             *pixelsLeft -= pixels;
         }
-        if (BakesLater(scratch_, area)) return {nullptr, &PostBaking(p.key, area, drawn)};
+        if (BakesLater(scratch_, area, drawn)) return {nullptr, &PostBaking(p.key, area, drawn)};
         const uint64_t before = made;
         fresh = Make(scratch_, area);
         if (!drawn) ahead += made - before;
@@ -515,10 +515,10 @@ PictureLayer::Found PictureLayer::Picture(const ArtDraw& a, const Placement& p, 
     return {&cache.Put(p.key, fresh), nullptr};
 }
 
-bool PictureLayer::BakesLater(const DrawCommands& cmds, const PixelRect& area) const {
-    // A big one's bands are filled side by side now; texts are SDL's, on this thread.
+bool PictureLayer::BakesLater(const DrawCommands& cmds, const PixelRect& area, bool drawn) const {
+    // A big one drawn now has its bands filled side by side now; texts are SDL's, on this thread.
     return t_.software && t_.ownCopies && t_.pool && t_.pool->Helpers() > 0 && cmds.Texts().empty() && !cmds.mesh.Empty() &&
-           !t_.baker.InBands(cmds, area.w, area.h);
+           !(drawn && t_.baker.InBands(cmds, area.w, area.h));
 }
 
 PictureLayer::Baking& PictureLayer::PostBaking(const std::string& key, const PixelRect& area, bool drawn) {
@@ -603,6 +603,8 @@ void PictureLayer::ResolveLater() {
     const bool clipped = SDL_RenderIsClipEnabled(r);
     SDL_Rect clip{};
     if (clipped) SDL_RenderGetClipRect(r, &clip);
+    // Those no helper has begun are baked here first; then those under way are waited for.
+    for (const LaterCopy& l : laterCopies_) t_.pool->TakeBack(*l.baking);
     auto sameClip = [&](const LaterCopy& c) {
         return c.clipped == clipped && (!clipped || (c.clip.x == clip.x && c.clip.y == clip.y && c.clip.w == clip.w && c.clip.h == clip.h));
     };

@@ -156,8 +156,8 @@ private:
         bool clipped = false;
         SDL_Rect clip{};
     };
-    /// Whether a picture of `cmds` over `area` is baked on a helper.
-    bool BakesLater(const DrawCommands& cmds, const PixelRect& area) const;
+    /// Whether a picture of `cmds` over `area` is baked on a helper (`drawn`: it shows this frame).
+    bool BakesLater(const DrawCommands& cmds, const PixelRect& area, bool drawn) const;
     /// Hands scratch_'s picture over `area` to a helper.
     Baking& PostBaking(const std::string& key, const PixelRect& area, bool drawn);
     /// The picture being baked for `key`, if one is.

@@ -170,10 +170,54 @@ const uint32_t* SrcRow(const QueuedCopy& c, int y) {
     return reinterpret_cast<const uint32_t*>(c.src + static_cast<ptrdiff_t>(y) * c.srcPitch);
 }
 
+// Rows y0 .. y1 - 1 of a stretched copy that is not turned: each output pixel
+// takes the picture's pixel the mapped copy would, but every row reads the same
+// columns, worked out once, and a row without a tint is blended eight at a time.
+// False when the columns that land are not one run (then pixel by pixel it is).
+bool CarryOutStretched(const QueuedCopy& c, const Tint& mod, SDL_Surface* out, int y0, int y1) {
+    thread_local std::vector<int> cols;
+    thread_local std::vector<uint32_t> row;
+    const int x0 = c.cut.x, n = c.cut.w;
+    // The mapping's column for each output column, as the pixel-by-pixel loop
+    // works it out (the turn's terms are zeros, so any row gives the same).
+    const double px = x0 + 0.5, py0 = y0 + 0.5;
+    const double u0 = c.ia * px + c.ic * py0 + c.itx;
+    cols.resize(static_cast<size_t>(n));
+    int first = n, last = -1;
+    for (int k = 0; k < n; ++k) {
+        const double u = u0 + c.ia * k;
+        const bool in = u >= 0 && u < c.w;
+        cols[static_cast<size_t>(k)] = in ? static_cast<int>(u) : -1;
+        if (in) first = std::min(first, k), last = k;
+    }
+    if (last < 0) return true;  // no column lands
+    for (int k = first; k <= last; ++k)
+        if (cols[static_cast<size_t>(k)] < 0) return false;
+    const int run = last - first + 1;
+    row.resize(static_cast<size_t>(run));
+    const bool plain = mod.None();
+    for (int y = y0; y < y1; ++y) {
+        const double v = c.ib * px + c.id * (y + 0.5) + c.ity + c.ib * 0;
+        if (!(v >= 0 && v < c.h)) continue;
+        const uint32_t* s = SrcRow(c, static_cast<int>(v));
+        uint32_t* d = OutRow(out, y) + x0 + first;
+        const int* col = cols.data() + first;
+        if (plain) {
+            for (int k = 0; k < run; ++k) row[static_cast<size_t>(k)] = s[col[k]];
+            BlendRow(row.data(), d, run);
+        } else {
+            for (int k = 0; k < run; ++k) d[k] = mod.Over(s[col[k]], d[k]);
+        }
+    }
+    return true;
+}
+
 // Rows y0 .. y1 - 1 of one copy.
 void CarryOut(const QueuedCopy& c, SDL_Surface* out, int y0, int y1) {
     const Tint mod{c.tint[0], c.tint[1], c.tint[2], c.tint[3], c.keepAlpha};
     y0 = std::max(y0, c.cut.y), y1 = std::min(y1, c.cut.y + c.cut.h);
+    if (y0 >= y1) return;
+    if (c.kind == QueuedCopy::Kind::Mapped && c.ib == 0 && c.ic == 0 && CarryOutStretched(c, mod, out, y0, y1)) return;
     for (int y = y0; y < y1; ++y) {
         uint32_t* d = OutRow(out, y);
         if (c.kind == QueuedCopy::Kind::Mapped) {
