@@ -5,6 +5,7 @@
 // pixels); curves get as many segments as their size on screen needs.
 // Every vertex colour is multiplied by `tint`.
 
+#include <span>
 #include <vector>
 
 #include "engine/render/Affine.h"
@@ -35,12 +36,17 @@ public:
     /// One triangle with a colour at each corner.
     void Triangle(Vec2 a, Color ca, Vec2 b, Color cb, Vec2 c, Color cc);
 
-    /// Points on an ellipse arc, ends included, with as many segments as its size needs.
-    std::vector<Vec2> ArcPoints(Vec2 centre, Vec2 r, float fromDeg, float toDeg) const;
-
 private:
+    void FillPolygon(std::span<const Vec2> points, const Paint& paint);
     int Push(Vec2 local, Color c);
+    void Indices(int i, int j, int k);
     int SegmentsFor(float radius, float turns) const;
+    /// Segments of the arc of radii `r` from `fromDeg` to `toDeg`, as its size on screen needs.
+    int ArcSegments(Vec2 r, float fromDeg, float toDeg) const;
+    /// Ellipse() with its segment count already known.
+    void Pie(Vec2 centre, Vec2 r, const Paint& paint, float fromDeg, float toDeg, int segs);
+    /// Triangles from vertex `c` over the rim of `n` vertices from `first`; `closed` joins its ends.
+    void Fan(int c, int first, int n, bool closed);
 
     Mesh& out_;
 };
