@@ -76,16 +76,19 @@ void EachArcPoint(Vec2 centre, Vec2 r, float fromDeg, float toDeg, int segs, int
 
 }  // namespace
 
-int MeshBuilder::Push(Vec2 local, Color c) {
-    out_.vertices.push_back({transform.Apply(local), Times(c, tint)});
-    return static_cast<int>(out_.vertices.size()) - 1;
+MeshVertex* MeshBuilder::AddVertices(size_t n) {
+    std::vector<MeshVertex>& v = out_.vertices;
+    v.resize(v.size() + n);
+    return v.data() + v.size() - n;
 }
 
-void MeshBuilder::Indices(int i, int j, int k) {
-    out_.indices.push_back(i);
-    out_.indices.push_back(j);
-    out_.indices.push_back(k);
+int* MeshBuilder::AddIndices(size_t n) {
+    std::vector<int>& v = out_.indices;
+    v.resize(v.size() + n);
+    return v.data() + v.size() - n;
 }
+
+MeshVertex MeshBuilder::Vertex(Vec2 local, Color c) const { return {transform.Apply(local), Times(c, tint)}; }
 
 int MeshBuilder::SegmentsFor(float radius, float turns) const {
     const float pixels = std::fabs(radius) * transform.ScaleFactor();
@@ -99,13 +102,24 @@ int MeshBuilder::ArcSegments(Vec2 r, float fromDeg, float toDeg) const {
 }
 
 void MeshBuilder::Fan(int c, int first, int n, bool closed) {
-    for (int i = 0; i + 1 < n; ++i) Indices(c, first + i, first + i + 1);
-    if (closed && n > 0) Indices(c, first + n - 1, first);
+    if (n < 1) return;
+    int* o = AddIndices(3 * static_cast<size_t>(closed ? n : n - 1));
+    for (int i = 0; i + 1 < n; ++i, o += 3) o[0] = c, o[1] = first + i, o[2] = first + i + 1;
+    if (closed) o[0] = c, o[1] = first + n - 1, o[2] = first;
+}
+
+void MeshBuilder::Quads(int first, int count) {
+    int* o = AddIndices(6 * static_cast<size_t>(count));
+    for (int q = first, end = first + 4 * count; q < end; q += 4, o += 6)
+        o[0] = q, o[1] = q + 1, o[2] = q + 2, o[3] = q, o[4] = q + 2, o[5] = q + 3;
 }
 
 void MeshBuilder::Triangle(Vec2 a, Color ca, Vec2 b, Color cb, Vec2 c, Color cc) {
-    const int i = Push(a, ca), j = Push(b, cb), k = Push(c, cc);
-    Indices(i, j, k);
+    const int i = VertexCount();
+    MeshVertex* v = AddVertices(3);
+    v[0] = Vertex(a, ca), v[1] = Vertex(b, cb), v[2] = Vertex(c, cc);
+    int* o = AddIndices(3);
+    o[0] = i, o[1] = i + 1, o[2] = i + 2;
 }
 
 void MeshBuilder::Polygon(const std::vector<Vec2>& in, const Paint& paint) { FillPolygon(in, paint); }
@@ -117,8 +131,9 @@ void MeshBuilder::FillPolygon(std::span<const Vec2> in, const Paint& paint) {
     thread_local std::vector<int> idx;
     pts.assign(in.begin(), in.end());
     if (SignedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
-    const int base = static_cast<int>(out_.vertices.size());
-    for (Vec2 p : pts) Push(p, paint.At(p));
+    const int base = VertexCount();
+    MeshVertex* v = AddVertices(pts.size());
+    for (Vec2 p : pts) *v++ = Vertex(p, paint.At(p));
 
     // Ear clipping, counter-clockwise; a fan when it cannot go on (self-crossing input).
     idx.resize(pts.size());
@@ -140,14 +155,18 @@ void MeshBuilder::FillPolygon(std::span<const Vec2> in, const Paint& paint) {
                 }
             }
             if (!empty) continue;
-            Indices(base + ia, base + ib, base + ic);
+            int* o = AddIndices(3);
+            o[0] = base + ia, o[1] = base + ib, o[2] = base + ic;
             idx.erase(idx.begin() + static_cast<long>(i));
             clipped = true;
             break;
         }
         if (!clipped) break;
     }
-    for (size_t i = 1; i + 1 < idx.size(); ++i) Indices(base + idx[0], base + idx[i], base + idx[i + 1]);
+    for (size_t i = 1; i + 1 < idx.size(); ++i) {
+        int* o = AddIndices(3);
+        o[0] = base + idx[0], o[1] = base + idx[i], o[2] = base + idx[i + 1];
+    }
 }
 
 void MeshBuilder::Ellipse(Vec2 centre, Vec2 r, const Paint& paint, float fromDeg, float toDeg) {
@@ -158,8 +177,10 @@ void MeshBuilder::Pie(Vec2 centre, Vec2 r, const Paint& paint, float fromDeg, fl
     // A whole turn leaves out its last point, the first again.
     const bool full = std::fabs(toDeg - fromDeg) >= 359.99f;
     const int n = full ? segs : segs + 1;
-    const int c = Push(centre, paint.At(centre));
-    EachArcPoint(centre, r, fromDeg, toDeg, segs, n, [&](Vec2 p) { Push(p, paint.At(p)); });
+    const int c = VertexCount();
+    MeshVertex* v = AddVertices(1 + static_cast<size_t>(n));
+    *v++ = Vertex(centre, paint.At(centre));
+    EachArcPoint(centre, r, fromDeg, toDeg, segs, n, [&](Vec2 p) { *v++ = Vertex(p, paint.At(p)); });
     Fan(c, c + 1, n, full);
 }
 
@@ -172,12 +193,14 @@ void MeshBuilder::RoundedRect(Vec2 mn, Vec2 mx, float radius, const Paint& paint
         return;
     }
     // Convex: a fan from the centre keeps the gradient smooth.
-    const Vec2 centre = (mn + mx) * 0.5f;
-    const int c = Push(centre, paint.At(centre));
     const Vec2 r{radius, radius};
     const int segs = ArcSegments(r, -90, 0);  // every corner a quarter turn
+    const Vec2 centre = (mn + mx) * 0.5f;
+    const int c = VertexCount();
+    MeshVertex* v = AddVertices(1 + 4 * static_cast<size_t>(segs + 1));
+    *v++ = Vertex(centre, paint.At(centre));
     const auto corner = [&](Vec2 at, float from) {
-        EachArcPoint(at, r, from, from + 90, segs, segs + 1, [&](Vec2 p) { Push(p, paint.At(p)); });
+        EachArcPoint(at, r, from, from + 90, segs, segs + 1, [&](Vec2 p) { *v++ = Vertex(p, paint.At(p)); });
     };
     corner({mx.x - radius, mn.y + radius}, -90);
     corner({mx.x - radius, mx.y - radius}, 0);
@@ -194,15 +217,16 @@ void MeshBuilder::Capsule(Vec2 a, Vec2 b, float ra, float rb, const Paint& paint
         return;
     }
     const float dir = std::atan2(d.y, d.x) * 180 / kPi;
+    const float fromB = dir - 90, toB = dir + 90, fromA = dir + 90, toA = dir + 270;
+    const int segsB = ArcSegments({rb, rb}, fromB, toB), segsA = ArcSegments({ra, ra}, fromA, toA);
     const Vec2 centre = (a + b) * 0.5f;
-    const int c = Push(centre, paint.At(centre));
-    const auto end = [&](Vec2 at, float r, float from, float to) {
-        const int segs = ArcSegments({r, r}, from, to);
-        EachArcPoint(at, {r, r}, from, to, segs, segs + 1, [&](Vec2 p) { Push(p, paint.At(p)); });
-    };
-    end(b, rb, dir - 90, dir + 90);
-    end(a, ra, dir + 90, dir + 270);
-    Fan(c, c + 1, static_cast<int>(out_.vertices.size()) - (c + 1), true);
+    const int c = VertexCount();
+    MeshVertex* v = AddVertices(3 + static_cast<size_t>(segsB + segsA));
+    *v++ = Vertex(centre, paint.At(centre));
+    const auto push = [&](Vec2 p) { *v++ = Vertex(p, paint.At(p)); };
+    EachArcPoint(b, {rb, rb}, fromB, toB, segsB, segsB + 1, push);
+    EachArcPoint(a, {ra, ra}, fromA, toA, segsA, segsA + 1, push);
+    Fan(c, c + 1, segsB + segsA + 2, true);
 }
 
 void MeshBuilder::Polyline(const std::vector<Vec2>& points, float width, Color color, bool closed) {
@@ -218,10 +242,11 @@ void MeshBuilder::Polyline(const std::vector<Vec2>& points, float width, Color c
         const Vec2 dir = (b - a).Normalized();
         if (dir.SqrMagnitude() == 0) continue;
         const Vec2 nrm{-dir.y * h, dir.x * h};
-        const int i0 = Push(a + nrm, color), i1 = Push(b + nrm, color), i2 = Push(b - nrm, color),
-                  i3 = Push(a - nrm, color);
-        Indices(i0, i1, i2);
-        Indices(i0, i2, i3);
+        const int i0 = VertexCount();
+        MeshVertex* v = AddVertices(4);
+        v[0] = Vertex(a + nrm, color), v[1] = Vertex(b + nrm, color), v[2] = Vertex(b - nrm, color),
+        v[3] = Vertex(a - nrm, color);
+        Quads(i0, 1);
     }
     // Round joins where segments meet, only once they are wide enough to show a notch.
     if (width * scale >= 3.0f) {
@@ -239,19 +264,21 @@ void MeshBuilder::Ring(Vec2 centre, Vec2 r, float width, Color color, float from
     const Vec2 ri{std::max(0.0f, std::fabs(r.x) - h), std::max(0.0f, std::fabs(r.y) - h)};
     // One angle step for both edges, so their points pair up.
     const int segs = ArcSegments(ro, fromDeg, toDeg);
+    const int first = VertexCount();
+    MeshVertex* v = AddVertices(4 * static_cast<size_t>(segs));
     Vec2 outer, inner;  // the previous step's
     int i = 0;
     EachArcPoint(centre, ro, fromDeg, toDeg, segs, segs + 1, [&](Vec2 p) {
         const Vec2 d = p - centre;
         const Vec2 in{centre.x + (ro.x > 0 ? d.x * ri.x / ro.x : 0), centre.y + (ro.y > 0 ? d.y * ri.y / ro.y : 0)};
         if (i++ > 0) {
-            const int a = Push(outer, color), b = Push(p, color), c = Push(in, color), e = Push(inner, color);
-            Indices(a, b, c);
-            Indices(a, c, e);
+            v[0] = Vertex(outer, color), v[1] = Vertex(p, color), v[2] = Vertex(in, color), v[3] = Vertex(inner, color);
+            v += 4;
         }
         outer = p;
         inner = in;
     });
+    Quads(first, segs);
 }
 
 }  // namespace eng

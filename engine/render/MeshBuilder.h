@@ -38,8 +38,11 @@ public:
 
 private:
     void FillPolygon(std::span<const Vec2> points, const Paint& paint);
-    int Push(Vec2 local, Color c);
-    void Indices(int i, int j, int k);
+    /// `n` more vertices (or indices) at the mesh's end, to be written in order.
+    MeshVertex* AddVertices(size_t n);
+    int* AddIndices(size_t n);
+    MeshVertex Vertex(Vec2 local, Color c) const;
+    int VertexCount() const { return static_cast<int>(out_.vertices.size()); }
     int SegmentsFor(float radius, float turns) const;
     /// Segments of the arc of radii `r` from `fromDeg` to `toDeg`, as its size on screen needs.
     int ArcSegments(Vec2 r, float fromDeg, float toDeg) const;
@@ -47,6 +50,8 @@ private:
     void Pie(Vec2 centre, Vec2 r, const Paint& paint, float fromDeg, float toDeg, int segs);
     /// Triangles from vertex `c` over the rim of `n` vertices from `first`; `closed` joins its ends.
     void Fan(int c, int first, int n, bool closed);
+    /// Two triangles over each of `count` runs of four vertices from `first`.
+    void Quads(int first, int count);
 
     Mesh& out_;
 };
