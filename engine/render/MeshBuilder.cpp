@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numeric>
 
@@ -10,7 +12,6 @@ namespace eng {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kMostSegments = 64;  // SegmentsFor's ceiling
 
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -32,49 +33,65 @@ float SignedArea(const std::vector<Vec2>& p) {
     return s * 0.5f;
 }
 
-// Cosine and sine at step `i` of `segs` from `fromDeg` to `toDeg`: the one formula of every arc.
-Vec2 ArcStep(float fromDeg, float toDeg, int i, int segs) {
+// Clamped as floats, a NaN taken as `hi`: art scaled without bound stays a count.
+float ClampToTop(float v, float lo, float hi) { return v < hi ? std::max(v, lo) : hi; }
+
+using ArcStep = MeshBuilder::ArcStep;
+constexpr int kMostSegments = MeshBuilder::kMostSegments;
+
+// Step `i` of `segs` from `fromDeg` to `toDeg`: the one formula of every arc.
+ArcStep StepAt(float fromDeg, float toDeg, int i, int segs) {
     const float a = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(segs)) * kPi / 180;
     return {std::cos(a), std::sin(a)};
 }
 
+// Whether two angles are the same to the bit (-0 and 0 may start an arc on different signs).
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
 // The arcs most shapes are made of, a whole turn and a box's four corners.
 constexpr std::array<std::array<float, 2>, 5> kTabledArcs{{{0, 360}, {-90, 0}, {0, 90}, {90, 180}, {180, 270}}};
 
-using ArcSteps = std::array<std::vector<Vec2>, kMostSegments + 1>;  // by segment count
+using ArcSteps = std::array<std::vector<ArcStep>, kMostSegments + 1>;  // by segment count
 
-// ArcStep of every tabled arc and segment count, worked out once (whichever thread
-// asks first) and only read after.
+// The steps of every tabled arc and segment count, worked out once (whichever
+// thread asks first) and only read after.
 const std::array<ArcSteps, kTabledArcs.size()>& Tables() {
     static const auto tables = [] {
         std::array<ArcSteps, kTabledArcs.size()> t;
         for (size_t k = 0; k < kTabledArcs.size(); ++k)
             for (int segs = 2; segs <= kMostSegments; ++segs)
-                for (int i = 0; i <= segs; ++i) t[k][segs].push_back(ArcStep(kTabledArcs[k][0], kTabledArcs[k][1], i, segs));
+                for (int i = 0; i <= segs; ++i) t[k][segs].push_back(StepAt(kTabledArcs[k][0], kTabledArcs[k][1], i, segs));
         return t;
     }();
     return tables;
 }
 
 // The arc's steps from the tables, or nullptr when it is not tabled.
-const Vec2* TabledSteps(float fromDeg, float toDeg, int segs) {
+const ArcStep* TabledSteps(float fromDeg, float toDeg, int segs) {
     if (segs < 2 || segs > kMostSegments) return nullptr;
     for (size_t k = 0; k < kTabledArcs.size(); ++k)
-        if (fromDeg == kTabledArcs[k][0] && toDeg == kTabledArcs[k][1]) return Tables()[k][segs].data();
+        if (Same(fromDeg, kTabledArcs[k][0]) && Same(toDeg, kTabledArcs[k][1])) return Tables()[k][segs].data();
     return nullptr;
 }
 
-// Calls `f` with the first `count` of the arc's segs + 1 points (ends included), in order.
-template <class F>
-void EachArcPoint(Vec2 centre, Vec2 r, float fromDeg, float toDeg, int segs, int count, F&& f) {
-    const Vec2* tabled = TabledSteps(fromDeg, toDeg, segs);
-    for (int i = 0; i < count; ++i) {
-        const Vec2 s = tabled ? tabled[i] : ArcStep(fromDeg, toDeg, i, segs);
-        f(Vec2{centre.x + r.x * s.x, centre.y + r.y * s.y});
-    }
+}  // namespace
+
+const ArcStep* MeshBuilder::Steps(float fromDeg, float toDeg, int segs) {
+    if (const ArcStep* t = TabledSteps(fromDeg, toDeg, segs)) return t;
+    for (const KeptArc& k : kept_)
+        if (k.segs == segs && Same(k.fromDeg, fromDeg) && Same(k.toDeg, toDeg)) return k.steps;
+    KeptArc& k = kept_[nextKept_];
+    nextKept_ = 1 - nextKept_;
+    k.fromDeg = fromDeg, k.toDeg = toDeg, k.segs = segs;
+    for (int i = 0; i <= segs; ++i) k.steps[i] = StepAt(fromDeg, toDeg, i, segs);
+    return k.steps;
 }
 
-}  // namespace
+template <class F>
+void MeshBuilder::EachArcPoint(Vec2 centre, Vec2 r, float fromDeg, float toDeg, int segs, int count, F&& f) {
+    const ArcStep* s = Steps(fromDeg, toDeg, segs);
+    for (int i = 0; i < count; ++i) f(Vec2{centre.x + r.x * s[i].cos, centre.y + r.y * s[i].sin});
+}
 
 MeshVertex* MeshBuilder::AddVertices(size_t n) {
     std::vector<MeshVertex>& v = out_.vertices;
@@ -92,9 +109,8 @@ MeshVertex MeshBuilder::Vertex(Vec2 local, Color c) const { return {transform.Ap
 
 int MeshBuilder::SegmentsFor(float radius, float turns) const {
     const float pixels = std::fabs(radius) * transform.ScaleFactor();
-    // Clamped as floats (fmin and fmax pass a NaN over): art scaled without bound stays a count.
-    const int full = static_cast<int>(std::fmax(10.0f, std::fmin(64.0f, 8 + pixels * 0.5f)));
-    return std::max(2, static_cast<int>(std::ceil(static_cast<float>(full) * std::fmax(0.0f, std::fmin(1.0f, turns)))));
+    const int full = static_cast<int>(ClampToTop(8 + pixels * 0.5f, 10.0f, 64.0f));
+    return std::max(2, static_cast<int>(std::ceil(static_cast<float>(full) * ClampToTop(turns, 0.0f, 1.0f))));
 }
 
 int MeshBuilder::ArcSegments(Vec2 r, float fromDeg, float toDeg) const {
