@@ -114,15 +114,16 @@ constexpr int kFrames = 9, kTile = 128;
 bool IsTileRow(int art) { return art == 2; }
 int FramesOf(int art) { return IsTileRow(art) ? 40 : kFrames; }
 
-// Art `art` at step `frame` of its run; a tile row culls to `cull`.
-eng::ArtDrawState DrawStateAt(int art, int frame, eng::ArtBounds& cull) {
+// Paints art `art` at step `frame` of its run into `cmds` afresh, and moves `frame` on.
+void PaintNext(const eng::ArtEntry& entry, int art, int& frame, eng::DrawCommands& cmds) {
+    cmds.Clear();
     eng::ArtDrawState st;
+    eng::ArtBounds cull;
     const float scale = kScale[art];
     if (IsTileRow(art)) {
         // A row of tiles through the shop fronts, as the camera passes.
         st.transform = eng::Affine::Translate({-static_cast<float>((10 + frame) * kTile), static_cast<float>(kTile)}) *
                        eng::Affine::Scale({scale, -scale});
-        cull = {};
         cull.Add({-2, -2});
         cull.Add({kTile + 2.0f, kTile + 2.0f});
         st.cull = &cull;
@@ -132,7 +133,8 @@ eng::ArtDrawState DrawStateAt(int art, int frame, eng::ArtBounds& cull) {
         st.poseTime = static_cast<float>(frame % kFrames) / kFrames;
         st.timeline = st.poseTime;
     }
-    return st;
+    eng::ArtPainter(cmds).Draw(entry, st);
+    frame = (frame + 1) % FramesOf(art);
 }
 
 const eng::ArtEntry* ArtFor(benchmark::State& state) {
@@ -153,10 +155,7 @@ void BM_PictureMade(benchmark::State& state) {
     int frame = 0;
     int64_t pixels = 0;
     for (auto _ : state) {
-        cmds.Clear();
-        eng::ArtBounds cull;
-        const eng::ArtDrawState st = DrawStateAt(art, frame, cull);
-        eng::ArtPainter(cmds).Draw(*entry, st);
+        PaintNext(*entry, art, frame, cmds);
         eng::PixelRect area{0, 0, kTile, kTile};
         if (!IsTileRow(art)) {
             const eng::ArtBounds b = baker.Bounds(cmds);
@@ -166,7 +165,6 @@ void BM_PictureMade(benchmark::State& state) {
         eng::ArtBaker::Picture pic = baker.Bake(cmds, area);
         if (pic.surface) SDL_FreeSurface(pic.surface);
         pixels += static_cast<int64_t>(area.w) * area.h;
-        frame = (frame + 1) % FramesOf(art);
     }
     state.counters["pixels"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
 }
@@ -181,11 +179,8 @@ void BM_ArtPainted(benchmark::State& state) {
     int frame = 0;
     int64_t triangles = 0;
     for (auto _ : state) {
-        cmds.Clear();
-        eng::ArtBounds cull;
-        eng::ArtPainter(cmds).Draw(*entry, DrawStateAt(art, frame, cull));
+        PaintNext(*entry, art, frame, cmds);
         triangles += static_cast<int64_t>(cmds.mesh.TriangleCount());
-        frame = (frame + 1) % FramesOf(art);
     }
     state.counters["triangles"] = benchmark::Counter(static_cast<double>(triangles), benchmark::Counter::kAvgIterations);
 }
