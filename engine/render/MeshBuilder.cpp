@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstdint>
 #include <cmath>
 #include <numeric>
 
@@ -46,7 +44,7 @@ ArcStep StepAt(float fromDeg, float toDeg, int i, int segs) {
 }
 
 // Whether two angles are the same to the bit (-0 and 0 may start an arc on different signs).
-bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool Same(float a, float b) { return a == b && std::signbit(a) == std::signbit(b); }
 
 // The arcs most shapes are made of, a whole turn and a box's four corners.
 constexpr std::array<std::array<float, 2>, 5> kTabledArcs{{{0, 360}, {-90, 0}, {0, 90}, {90, 180}, {180, 270}}};

@@ -7,9 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -31,7 +30,7 @@ struct Arc {
     float from, to;
 };
 
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Whether vertex `at` is step i of segs along the arc, through `xf`, to the bit.
 bool IsStep(const eng::Mesh& m, size_t at, const Arc& arc, int i, int segs, const eng::Affine& xf) {
