@@ -2,7 +2,8 @@
 // scenery and a crowd of walking thugs, each a step apart in its clip, drawn
 // by the off-screen renderer (every layer on, or the plain renderer). Counters:
 // the 99th percentile and slowest frame, and the kept bytes after the run.
-// Also the cost of making one picture: a fighter's pose, an effect, a tile.
+// Also the cost of making one picture (a fighter's pose, an effect, a tile)
+// and of painting it alone.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -106,45 +107,57 @@ BENCHMARK(BM_CrowdFrame)
 // baked into an ARGB picture. One run is a fighter's walk cycle, a see-through
 // effect over its timeline, a row of street tiles, or the effect as big as the
 // game shows it (some 120k pixels); with helper threads filling bands or not.
-void BM_PictureMade(benchmark::State& state) {
-    static const char* kArt[] = {"Thug", "封印", "street_near", "封印"};
-    static const float kScale[] = {36, 36, 36, 144};
-    const eng::ArtLibrary& art = eng::ArtLibrary::Default();
-    const eng::ArtEntry* entry = art.Find(kArt[state.range(0)]).entry;
-    if (!entry) {
-        state.SkipWithError("no such art");
-        return;
+constexpr const char* kArt[] = {"Thug", "封印", "street_near", "封印"};
+constexpr float kScale[] = {36, 36, 36, 144};
+constexpr int kFrames = 9, kTile = 128;
+
+bool IsTileRow(int art) { return art == 2; }
+int FramesOf(int art) { return IsTileRow(art) ? 40 : kFrames; }
+
+// Paints art `art` at step `frame` of its run into `cmds` afresh, and moves `frame` on.
+void PaintNext(const eng::ArtEntry& entry, int art, int& frame, eng::DrawCommands& cmds) {
+    cmds.Clear();
+    eng::ArtDrawState st;
+    eng::ArtBounds cull;
+    const float scale = kScale[art];
+    if (IsTileRow(art)) {
+        // A row of tiles through the shop fronts, as the camera passes.
+        st.transform = eng::Affine::Translate({-static_cast<float>((10 + frame) * kTile), static_cast<float>(kTile)}) *
+                       eng::Affine::Scale({scale, -scale});
+        cull.Add({-2, -2});
+        cull.Add({kTile + 2.0f, kTile + 2.0f});
+        st.cull = &cull;
+    } else {
+        st.transform = eng::Affine::Scale({scale, -scale});
+        st.pose = 2;
+        st.poseTime = static_cast<float>(frame % kFrames) / kFrames;
+        st.timeline = st.poseTime;
     }
+    eng::ArtPainter(cmds).Draw(entry, st);
+    frame = (frame + 1) % FramesOf(art);
+}
+
+const eng::ArtEntry* ArtFor(benchmark::State& state) {
+    const eng::ArtEntry* entry = eng::ArtLibrary::Default().Find(kArt[state.range(0)]).entry;
+    if (!entry) state.SkipWithError("no such art");
+    return entry;
+}
+
+void BM_PictureMade(benchmark::State& state) {
+    const eng::ArtEntry* entry = ArtFor(state);
+    if (!entry) return;
     eng::SdlFonts fonts;
     eng::ArtBaker baker(fonts);
     eng::WorkerPool pool(static_cast<int>(state.range(1)));
     baker.SetPool(&pool);
     eng::DrawCommands cmds;
-    const bool tiles = state.range(0) == 2;
-    const float scale = kScale[state.range(0)];
-    constexpr int kFrames = 9, kTile = 128;
+    const int art = static_cast<int>(state.range(0));
     int frame = 0;
     int64_t pixels = 0;
     for (auto _ : state) {
-        cmds.Clear();
-        eng::ArtDrawState st;
-        eng::ArtBounds cull;
-        if (tiles) {
-            // A row of tiles through the shop fronts, as the camera passes.
-            st.transform = eng::Affine::Translate({-static_cast<float>((10 + frame) * kTile), static_cast<float>(kTile)}) *
-                           eng::Affine::Scale({scale, -scale});
-            cull.Add({-2, -2});
-            cull.Add({kTile + 2.0f, kTile + 2.0f});
-            st.cull = &cull;
-        } else {
-            st.transform = eng::Affine::Scale({scale, -scale});
-            st.pose = 2;
-            st.poseTime = static_cast<float>(frame % kFrames) / kFrames;
-            st.timeline = st.poseTime;
-        }
-        eng::ArtPainter(cmds).Draw(*entry, st);
+        PaintNext(*entry, art, frame, cmds);
         eng::PixelRect area{0, 0, kTile, kTile};
-        if (!tiles) {
+        if (!IsTileRow(art)) {
             const eng::ArtBounds b = baker.Bounds(cmds);
             area = {static_cast<int>(std::floor(b.min.x)) - 1, static_cast<int>(std::floor(b.min.y)) - 1,
                     static_cast<int>(std::ceil(b.max.x - b.min.x)) + 3, static_cast<int>(std::ceil(b.max.y - b.min.y)) + 3};
@@ -152,10 +165,25 @@ void BM_PictureMade(benchmark::State& state) {
         eng::ArtBaker::Picture pic = baker.Bake(cmds, area);
         if (pic.surface) SDL_FreeSurface(pic.surface);
         pixels += static_cast<int64_t>(area.w) * area.h;
-        frame = (frame + 1) % (tiles ? 40 : kFrames);
     }
     state.counters["pixels"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PictureMade)->ArgNames({"art", "helpers"})->ArgsProduct({{0, 1, 2, 3}, {0, 3}})->Unit(benchmark::kMicrosecond);
+
+// The painting alone, the same runs: art to triangles, nothing baked.
+void BM_ArtPainted(benchmark::State& state) {
+    const eng::ArtEntry* entry = ArtFor(state);
+    if (!entry) return;
+    eng::DrawCommands cmds;
+    const int art = static_cast<int>(state.range(0));
+    int frame = 0;
+    int64_t triangles = 0;
+    for (auto _ : state) {
+        PaintNext(*entry, art, frame, cmds);
+        triangles += static_cast<int64_t>(cmds.mesh.TriangleCount());
+    }
+    state.counters["triangles"] = benchmark::Counter(static_cast<double>(triangles), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ArtPainted)->ArgName("art")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -137,6 +137,9 @@ struct ArtEntry {
     std::vector<ArtAttachment> attachments;  ///< dressing for the parent's rig
     ArtBounds bounds;                  ///< of everything at rest (UI images are fitted by it)
     bool animated = false;             ///< some shape moves over the timeline
+    /// Each of `shapes`' bounds when none of them moves (else empty): a long scene
+    /// culled tile by tile reads these few bytes rather than every shape.
+    std::vector<ArtBounds> stillBounds;
     bool moves = false;                ///< so does any shape at all: of the rig's bones and attachments too
 };
 

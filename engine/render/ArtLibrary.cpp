@@ -694,6 +694,8 @@ std::unique_ptr<ArtEntry> ParseEntry(const std::string& name, const Json& j, con
         e->bounds.Add(s.bounds);
         e->animated = e->animated || s.motion.Any();
     }
+    if (!e->animated)
+        for (auto& s : e->shapes) e->stillBounds.push_back(s.bounds);
     for (auto& a : e->attachments)
         for (auto& s : a.shapes) e->bounds.Add(s.bounds), e->moves = e->moves || s.motion.Any();
     e->moves = e->moves || e->animated;

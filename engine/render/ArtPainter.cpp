@@ -111,7 +111,14 @@ void ArtPainter::BoneTransforms(const ArtRig& rig, const ArtPoseSample& s, std::
 
 void ArtPainter::Draw(const ArtEntry& entry, const ArtDrawState& st) {
     duration_ = entry.duration;
-    DrawShapes(entry.shapes, st.transform, st.tint, st.timeline, entry.rig ? nullptr : st.cull, nullptr);
+    if (!entry.rig && st.cull && entry.stillBounds.size() == entry.shapes.size()) {
+        // Nothing moves: culled by the bounds kept apart, only the shapes in view are read.
+        for (size_t i = 0; i < entry.shapes.size(); ++i)
+            if (!Outside(entry.stillBounds[i], st.transform, *st.cull))
+                DrawShapes({&entry.shapes[i], 1}, st.transform, st.tint, st.timeline, nullptr, nullptr);
+    } else {
+        DrawShapes(entry.shapes, st.transform, st.tint, st.timeline, entry.rig ? nullptr : st.cull, nullptr);
+    }
     // Attachments drawn on their own (no rig under them) sit at the entity.
     if (!entry.rig) {
         for (const ArtAttachment& a : entry.attachments)
@@ -131,7 +138,7 @@ void ArtPainter::Draw(const ArtEntry& entry, const ArtDrawState& st) {
     }
 }
 
-void ArtPainter::DrawShapes(const std::vector<ArtShape>& shapes, const Affine& xf, Color tint, float timeline,
+void ArtPainter::DrawShapes(std::span<const ArtShape> shapes, const Affine& xf, Color tint, float timeline,
                             const ArtBounds* cull, const std::vector<std::string>* tags) {
     for (const ArtShape& s : shapes) {
         if (!s.when.empty() && !HasTag(tags, s.when)) continue;

@@ -4,6 +4,7 @@
 // their timeline, dresses the rig with its children's attachments, and
 // tessellates everything through one transform into the frame's drawing.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,7 @@ public:
     static float TimelineAt(const ArtEntry& entry, double seconds);
 
 private:
-    void DrawShapes(const std::vector<ArtShape>& shapes, const Affine& xf, Color tint, float timeline,
+    void DrawShapes(std::span<const ArtShape> shapes, const Affine& xf, Color tint, float timeline,
                     const ArtBounds* cull, const std::vector<std::string>* tags);
     void DrawShape(const ArtShape& s, const Affine& xf, Color tint);
 
