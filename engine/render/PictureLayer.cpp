@@ -59,8 +59,10 @@ PixelRect Cover(const ArtBounds& b) {
 }  // namespace
 
 void PictureLayer::BeginFrame() {
-    // Those kept last frame are done with: no copy waits for them.
-    for (auto& b : kept_) spareBakings_.push_back(std::move(b));
+    // Those kept last frame are done with: no copy waits for them. A few are
+    // kept for the next pictures, not a zoom's worth of their commands.
+    for (auto& b : kept_)
+        if (spareBakings_.size() < kBakingsKept) spareBakings_.push_back(std::move(b));
     kept_.clear();
     remakeLeft_ = kRemakePerFrame;
     stoodIn_ = staleScenery_ = false;
@@ -71,6 +73,8 @@ void PictureLayer::BeginFrame() {
 void PictureLayer::EndFrame(size_t reserved) {
     // Those made ahead last frame are kept now, whenever their helpers finished.
     KeepBaked(t_.frame);
+    // Those made ahead this frame are paid for now, though not kept yet.
+    for (const auto& b : baking_) reserved += TextureCache::BytesOf(b->area.w, b->area.h);
     cache_.Trim(Budget() > reserved ? Budget() - reserved : 0, t_.frame);
     // Everything on screen is at the current scale again: the earlier ones have done their part.
     if (!earlier_.empty() && !stoodIn_) {

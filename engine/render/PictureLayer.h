@@ -213,6 +213,7 @@ private:
     int steadyFrames_ = 0;
     uint64_t unitFrame_ = 0;
     // Pictures baked on helpers: being baked (oldest first), kept this frame, and spare.
+    static constexpr size_t kBakingsKept = 4;
     std::vector<std::unique_ptr<Baking>> baking_, kept_, spareBakings_;
     std::vector<LaterCopy> laterCopies_;
     std::vector<QueuedCopy> waiting_;                 // reused by ResolveLater
