@@ -72,6 +72,9 @@ private:
     /// What tile (i, j) of the layer placed at `p` is kept under, into `key` (its buffer reused).
     static void TileKey(const PictureLayer::Placement& p, int i, int j, std::string& key);
     void Hide(const PixelRect& r);
+    /// Of `cells` (bits of columns, each showing from x0[c] to x1[c] over output rows
+    /// y0 to y1, exclusive): those Hidden tells are, at one pass over the rows.
+    uint32_t HiddenCells(const int* x0, const int* x1, uint32_t cells, int y0, int y1);
 
     SdlTarget& t_;
     PictureLayer& pictures_;
@@ -97,6 +100,15 @@ private:
         PictureLayer::BakeSurface into;
     };
     std::vector<std::pair<int, int>> missing_;
+    // A layer's tiles that show, found before any is planned.
+    struct InView {
+        int i = 0, j = 0;
+        bool hidden = false;
+        TextureCache::Item* item = nullptr;  // as found then
+    };
+    std::vector<InView> inView_;
+    std::string key_;      // a tile's key, its buffer reused
+    size_t keysTold_ = 0;  // of Plan's `keys`, written over this frame
     static constexpr size_t kJobsKept = 8;
     std::vector<TileJob> jobs_;
     std::vector<std::unique_ptr<ArtBaker>> bakers_;
@@ -104,6 +116,7 @@ private:
     std::vector<PictureLayer::Placement> placements_;
     std::vector<char> tiled_;
     std::vector<uint64_t> hidden_;  // a bit per output pixel
+    std::vector<uint64_t> cover_;   // a row of them, for HiddenCells
     int hiddenWords_ = 0, hiddenRows_ = 0;
 };
 
