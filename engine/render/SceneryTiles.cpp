@@ -27,7 +27,10 @@ void SceneryTiles::Place(const DrawCommands& cmds, bool on) {
     const int w = t_.Width(), h = t_.Height();
     hiddenWords_ = (w + 63) / 64, hiddenRows_ = h;
     hidden_.assign(static_cast<size_t>(hiddenWords_) * static_cast<size_t>(std::max(0, h)), 0);
+    changes_.assign(static_cast<size_t>(std::max(0, h) + 63) / 64, 0);
     cover_.resize(static_cast<size_t>(hiddenWords_));
+    covered_.assign(coveredWords_.size() * static_cast<size_t>(hiddenWords_), 0);
+    coveredWords_.fill({0, -1});
     if (!on) return;
     for (size_t k = 0; k < arts.size(); ++k)
         if (pictures_.Place(arts[k], placements_[k]) && placements_[k].tiled) tiled_[k] = 1;
@@ -197,7 +200,8 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
                             std::vector<std::string>* keys) {
     constexpr int C = ArtBaker::kCell, N = kTile / ArtBaker::kCell, W = ArtBaker::kCellsAcross;
     static_assert(C * N == kTile && N <= W, "a tile tells its coverage for every cell");
-    constexpr uint32_t kRow = (1u << N) - 1;  // a row's cells, as bits of a tile's cell masks
+    // Row `cy` of a tile's cell mask, a bit a column.
+    auto CellRow = [](uint64_t cells, int cy) { return static_cast<uint32_t>(cells >> (cy * W)) & ((1u << N) - 1); };
     // All tiles hang from one whole pixel, so they meet without seams.
     const long ox = Round(a.origin.x), oy = Round(a.origin.y);
     const Vec2 ratio = p.ratio;
@@ -267,8 +271,19 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
     bool again = false;
     Runs runs, last;
     uint64_t shownRows = 0;  // rows of tiles with something copied
+    // What opaque tiles hide is gathered a row of tiles at a time, as they share
+    // their rows of cells, and hidden once the row is planned: no tile of the
+    // layer lies behind another.
+    int rowOfTiles = j0;
+    auto hideCovered = [&] {
+        std::array<int, N> top, bottom;
+        const long ty = static_cast<long>(rowOfTiles) * kTile;
+        for (int c = 0; c < N; ++c) top[c] = std::max(sy(ty + c * C), v.y), bottom[c] = std::min(sy(ty + (c + 1) * C), v.y + v.h);
+        HideCovered(top.data(), bottom.data());
+    };
     for (const InView& f : inView_) {
         const long tx = static_cast<long>(f.i) * kTile, ty = static_cast<long>(f.j) * kTile;
+        if (f.j != rowOfTiles) hideCovered(), rowOfTiles = f.j;
         if (f.hidden) {
             if (again) TileKey(p, f.i, f.j, key_), pictures_.Cache().Use(key_, t_.frame);
             continue;
@@ -293,16 +308,16 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
             top[c] = std::max(sy(ty + c * C), v.y), bottom[c] = std::min(sy(ty + (c + 1) * C), v.y + v.h);
             if (right[c] > left[c]) columns |= 1u << c;
         }
+        const Columns spans = ColumnsOf(left.data(), right.data(), columns);
         // Per row of cells, runs of cells to copy: an empty cell cuts a run, and
         // so does a change between opaque and see-through; a hidden one or one
         // off screen may join a run (what it leaves is covered later or clipped).
         size_t firstOfRows = out.size();
         last.n = 0;
         for (int cy = 0; cy < N; ++cy) {
-            const uint32_t empty = static_cast<uint32_t>(item->emptyCells >> (cy * W)) & kRow;
-            const uint32_t opaque = static_cast<uint32_t>(item->opaqueCells >> (cy * W)) & kRow;
+            const uint32_t empty = CellRow(item->emptyCells, cy), opaque = CellRow(item->opaqueCells, cy);
             const uint32_t seen = bottom[cy] > top[cy] ? columns : 0;
-            const uint32_t hidden = HiddenCells(left.data(), right.data(), seen & ~empty, top[cy], bottom[cy]);
+            const uint32_t hidden = HiddenCells(spans, seen & ~empty, top[cy], bottom[cy]);
             runs.n = 0;
             int start = -1, end = -1;
             bool blend = false;
@@ -352,17 +367,19 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
         }
         if (!occludes) continue;
         for (int cy = 0; cy < N; ++cy) {
-            const uint32_t opaque = static_cast<uint32_t>(item->opaqueCells >> (cy * W)) & kRow;
+            // Runs of opaque cells hide what lies behind them.
+            const uint32_t opaque = CellRow(item->opaqueCells, cy);
+            if (bottom[cy] <= top[cy]) continue;
             for (int cx = 0; cx < N; ++cx) {
-                // Runs of opaque cells hide what lies behind them.
                 if (!(opaque & (1u << cx))) continue;
                 int ex = cx;
                 while (ex + 1 < N && (opaque & (1u << (ex + 1)))) ++ex;
-                Hide({left[cx], top[cy], std::max(0, right[ex] - left[cx]), std::max(0, bottom[cy] - top[cy])});
+                Cover(cy, left[cx], right[ex]);
                 cx = ex;
             }
         }
     }
+    hideCovered();
     // The street scrolls sideways: the tiles about to come into view beside the
     // rows that show are made ahead, a few a frame, so scrolling does not stall.
     // Only on the side it scrolls towards: the other side's were just shown, and are kept or not needed.
@@ -393,15 +410,14 @@ struct BitSpan {
         m1 = ~0ull >> (63 - (x1 - 1) % 64);
         if (w0 == w1) m0 &= m1, m1 = m0;
     }
+    // Whether all its bits are set in `row`.
+    bool AllSet(const uint64_t* row) const {
+        if ((row[w0] & m0) != m0 || (row[w1] & m1) != m1) return false;
+        for (int w = w0 + 1; w < w1; ++w)
+            if (row[w] != ~0ull) return false;
+        return true;
+    }
 };
-
-// Whether every bit of `s` is set in `row`.
-bool AllSet(const uint64_t* row, const BitSpan& s) {
-    if ((row[s.w0] & s.m0) != s.m0 || (row[s.w1] & s.m1) != s.m1) return false;
-    for (int w = s.w0 + 1; w < s.w1; ++w)
-        if (row[w] != ~0ull) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -409,52 +425,94 @@ bool SceneryTiles::Hidden(const PixelRect& r) const {
     if (r.w <= 0 || r.h <= 0) return true;
     if (r.x < 0 || r.y < 0 || r.x + r.w > hiddenWords_ * 64 || r.y + r.h > hiddenRows_) return false;
     const BitSpan span(r.x, r.x + r.w);
-    for (int y = r.y; y < r.y + r.h; ++y)
-        if (!AllSet(hidden_.data() + static_cast<size_t>(y) * static_cast<size_t>(hiddenWords_), span)) return false;
+    for (int y = r.y, end = r.y + r.h; y < end; y = NextChange(y, end))
+        if (!span.AllSet(Row(y))) return false;
     return true;
 }
 
-uint32_t SceneryTiles::HiddenCells(const int* x0, const int* x1, uint32_t cells, int y0, int y1) {
+int SceneryTiles::NextChange(int y, int end) const {
+    for (int r = y + 1; r < end;) {
+        if (const uint64_t bits = changes_[static_cast<size_t>(r / 64)] >> (r % 64)) return std::min(end, r + std::countr_zero(bits));
+        r = (r / 64 + 1) * 64;
+    }
+    return end;
+}
+
+void SceneryTiles::LookAtChange(int y) {
+    if (y <= 0 || y >= hiddenRows_) return;
+    const uint64_t bit = 1ull << (y % 64);
+    uint64_t& word = changes_[static_cast<size_t>(y / 64)];
+    if (std::equal(Row(y), Row(y) + hiddenWords_, Row(y - 1))) word &= ~bit;
+    else word |= bit;
+}
+
+SceneryTiles::Columns SceneryTiles::ColumnsOf(const int* x0, const int* x1, uint32_t shown) const {
     // What Hidden tells of each cell: past the bits, nothing is hidden.
-    if (y0 < 0 || y1 > hiddenRows_) return 0;
+    Columns c{x0, x1};
     const int end = hiddenWords_ * 64;
     int lo = end, hi = 0;
-    for (uint32_t rest = cells; rest; rest &= rest - 1) {
-        const int c = std::countr_zero(rest);
-        if (x0[c] < 0 || x1[c] > end) cells &= ~(1u << c);
-        else lo = std::min(lo, x0[c]), hi = std::max(hi, x1[c]);
+    for (uint32_t rest = shown; rest; rest &= rest - 1) {
+        const int k = std::countr_zero(rest);
+        if (x0[k] < 0 || x1[k] > end) continue;
+        c.within |= 1u << k;
+        lo = std::min(lo, x0[k]), hi = std::max(hi, x1[k]);
     }
-    if (!cells) return 0;
+    if (c.within) c.w0 = lo / 64, c.w1 = (hi - 1) / 64;
+    return c;
+}
+
+uint32_t SceneryTiles::HiddenCells(const Columns& c, uint32_t cells, int y0, int y1) {
+    cells &= c.within;
+    if (!cells || y0 < 0 || y1 > hiddenRows_) return 0;
     // The pixels hidden in every one of the rows, word by word: once none are, no cell is.
-    const size_t words = static_cast<size_t>(hiddenWords_);
-    const int w0 = lo / 64, w1 = (hi - 1) / 64;
-    const uint64_t* row = hidden_.data() + static_cast<size_t>(y0) * words;
+    const uint64_t* row = Row(y0);
     uint64_t any = 0;
-    for (int w = w0; w <= w1; ++w) any |= cover_[static_cast<size_t>(w)] = row[w];
-    for (int y = y0 + 1; y < y1 && any; ++y) {
-        row += words;
+    for (int w = c.w0; w <= c.w1; ++w) any |= cover_[static_cast<size_t>(w)] = row[w];
+    for (int y = NextChange(y0, y1); y < y1 && any; y = NextChange(y, y1)) {
+        row = Row(y);
         any = 0;
-        for (int w = w0; w <= w1; ++w) any |= cover_[static_cast<size_t>(w)] &= row[w];
+        for (int w = c.w0; w <= c.w1; ++w) any |= cover_[static_cast<size_t>(w)] &= row[w];
     }
     if (!any) return 0;
     uint32_t hidden = 0;
     for (uint32_t rest = cells; rest; rest &= rest - 1) {
-        const int c = std::countr_zero(rest);
-        if (AllSet(cover_.data(), BitSpan(x0[c], x1[c]))) hidden |= 1u << c;
+        const int k = std::countr_zero(rest);
+        if (BitSpan(c.x0[k], c.x1[k]).AllSet(cover_.data())) hidden |= 1u << k;
     }
     return hidden;
 }
 
-void SceneryTiles::Hide(const PixelRect& r) {
-    const int x0 = std::max(0, r.x), x1 = std::min(hiddenWords_ * 64, r.x + r.w);
-    const int y0 = std::max(0, r.y), y1 = std::min(hiddenRows_, r.y + r.h);
-    if (x1 <= x0 || y1 <= y0) return;
+void SceneryTiles::Cover(int cy, int x0, int x1) {
+    x0 = std::max(0, x0), x1 = std::min(hiddenWords_ * 64, x1);
+    if (x1 <= x0) return;
     const BitSpan span(x0, x1);
-    for (int y = y0; y < y1; ++y) {
-        uint64_t* row = hidden_.data() + static_cast<size_t>(y) * static_cast<size_t>(hiddenWords_);
-        row[span.w0] |= span.m0;
-        row[span.w1] |= span.m1;
-        for (int w = span.w0 + 1; w < span.w1; ++w) row[w] = ~0ull;
+    uint64_t* row = covered_.data() + static_cast<size_t>(cy) * static_cast<size_t>(hiddenWords_);
+    row[span.w0] |= span.m0;
+    row[span.w1] |= span.m1;
+    for (int w = span.w0 + 1; w < span.w1; ++w) row[w] = ~0ull;
+    auto& [w0, w1] = coveredWords_[static_cast<size_t>(cy)];
+    if (w0 > w1) w0 = span.w0, w1 = span.w1;
+    else w0 = std::min(w0, span.w0), w1 = std::max(w1, span.w1);
+}
+
+void SceneryTiles::HideCovered(const int* y0, const int* y1) {
+    for (size_t cy = 0; cy < coveredWords_.size(); ++cy) {
+        auto& [w0, w1] = coveredWords_[cy];
+        if (w0 > w1) continue;
+        uint64_t* mask = covered_.data() + cy * static_cast<size_t>(hiddenWords_);
+        const int top = std::max(0, y0[cy]), bottom = std::min(hiddenRows_, y1[cy]);
+        for (int y = top; y < bottom; ++y) {
+            uint64_t* row = Row(y);
+            for (int w = w0; w <= w1; ++w) row[w] |= mask[w];
+        }
+        // Rows alike before are alike still; those at the edges may not be, and
+        // those that differed may have become alike.
+        if (top < bottom) {
+            for (int y = top; y < bottom; y = NextChange(y, bottom)) LookAtChange(y);
+            LookAtChange(bottom);
+        }
+        std::fill(mask + w0, mask + w1 + 1, 0);
+        w0 = 0, w1 = -1;
     }
 }
 
