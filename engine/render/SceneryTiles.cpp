@@ -201,7 +201,7 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
     constexpr int C = ArtBaker::kCell, N = kTile / ArtBaker::kCell, W = ArtBaker::kCellsAcross;
     static_assert(C * N == kTile && N <= W, "a tile tells its coverage for every cell");
     // Row `cy` of a tile's cell mask, a bit a column.
-    auto CellRow = [](uint64_t cells, int cy) { return static_cast<uint32_t>(cells >> (cy * W)) & ((1u << N) - 1); };
+    auto cellRow = [](uint64_t cells, int cy) { return static_cast<uint32_t>(cells >> (cy * W)) & ((1u << N) - 1); };
     // All tiles hang from one whole pixel, so they meet without seams.
     const long ox = Round(a.origin.x), oy = Round(a.origin.y);
     const Vec2 ratio = p.ratio;
@@ -223,6 +223,10 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
     const int i0 = std::max(li0, FloorDiv(vx0, kTile)), i1 = std::min(li1, FloorDiv(vx1, kTile));
     const int j0 = std::max(lj0, FloorDiv(vy0, kTile)), j1 = std::min(lj1, FloorDiv(vy1, kTile));
     const bool occludes = ColorByte(a.tint.a) == 255;
+    // Where the rows of cells of the tiles at layer pixel `ty` lie on screen, cut to the view.
+    auto cellRows = [&](long ty, std::array<int, N>& top, std::array<int, N>& bottom) {
+        for (int c = 0; c < N; ++c) top[c] = std::max(sy(ty + c * C), v.y), bottom[c] = std::min(sy(ty + (c + 1) * C), v.y + v.h);
+    };
 
     struct Run {
         int c0, c1;
@@ -266,8 +270,9 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
     // The missing ones are made first, side by side.
     if (missing_.size() >= 2 && t_.pool && t_.pool->Helpers() > 0) MakeTogether(a, p, missing_, true);
 
-    // Once one was missing, the tiles after it are looked up again as they are
-    // planned: the cache gives back the least recently drawn first, in the order drawn.
+    // Once one was missing (and is made now), the tiles after it are looked up
+    // again as they are planned: the cache keeps them in the order they are
+    // drawn, which decides what it gives back first.
     bool again = false;
     Runs runs, last;
     uint64_t shownRows = 0;  // rows of tiles with something copied
@@ -277,8 +282,7 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
     int rowOfTiles = j0;
     auto hideCovered = [&] {
         std::array<int, N> top, bottom;
-        const long ty = static_cast<long>(rowOfTiles) * kTile;
-        for (int c = 0; c < N; ++c) top[c] = std::max(sy(ty + c * C), v.y), bottom[c] = std::min(sy(ty + (c + 1) * C), v.y + v.h);
+        cellRows(static_cast<long>(rowOfTiles) * kTile, top, bottom);
         HideCovered(top.data(), bottom.data());
     };
     for (const InView& f : inView_) {
@@ -305,9 +309,9 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
         uint32_t columns = 0;  // those that show
         for (int c = 0; c < N; ++c) {
             left[c] = std::max(sx(tx + c * C), v.x), right[c] = std::min(sx(tx + (c + 1) * C), v.x + v.w);
-            top[c] = std::max(sy(ty + c * C), v.y), bottom[c] = std::min(sy(ty + (c + 1) * C), v.y + v.h);
             if (right[c] > left[c]) columns |= 1u << c;
         }
+        cellRows(ty, top, bottom);
         const Columns spans = ColumnsOf(left.data(), right.data(), columns);
         // Per row of cells, runs of cells to copy: an empty cell cuts a run, and
         // so does a change between opaque and see-through; a hidden one or one
@@ -315,7 +319,7 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
         size_t firstOfRows = out.size();
         last.n = 0;
         for (int cy = 0; cy < N; ++cy) {
-            const uint32_t empty = CellRow(item->emptyCells, cy), opaque = CellRow(item->opaqueCells, cy);
+            const uint32_t empty = cellRow(item->emptyCells, cy), opaque = cellRow(item->opaqueCells, cy);
             const uint32_t seen = bottom[cy] > top[cy] ? columns : 0;
             const uint32_t hidden = HiddenCells(spans, seen & ~empty, top[cy], bottom[cy]);
             runs.n = 0;
@@ -368,7 +372,7 @@ void SceneryTiles::PlanLayer(const ArtDraw& a, const PictureLayer::Placement& p,
         if (!occludes) continue;
         for (int cy = 0; cy < N; ++cy) {
             // Runs of opaque cells hide what lies behind them.
-            const uint32_t opaque = CellRow(item->opaqueCells, cy);
+            const uint32_t opaque = cellRow(item->opaqueCells, cy);
             if (bottom[cy] <= top[cy]) continue;
             for (int cx = 0; cx < N; ++cx) {
                 if (!(opaque & (1u << cx))) continue;

@@ -72,6 +72,13 @@ private:
     TextureCache::Item* KeepTile(const std::string& key, TextureCache::Item item, int i, int j, bool drawn);
     /// What tile (i, j) of the layer placed at `p` is kept under, into `key` (its buffer reused).
     static void TileKey(const PictureLayer::Placement& p, int i, int j, std::string& key);
+    /// Row `y` of the hidden pixels.
+    uint64_t* Row(int y) { return hidden_.data() + static_cast<size_t>(y) * static_cast<size_t>(hiddenWords_); }
+    const uint64_t* Row(int y) const { return hidden_.data() + static_cast<size_t>(y) * static_cast<size_t>(hiddenWords_); }
+    /// The first row after `y` (before `end`, else `end`) that may differ from the one above it.
+    int NextChange(int y, int end) const;
+    /// Marks whether row `y` differs from the one above it.
+    void LookAtChange(int y);
     /// Marks output pixels x0 to x1 (exclusive) of row of cells `cy` of the row of tiles being planned as hidden.
     void Cover(int cy, int x0, int x1);
     /// Hides what Cover marked, row of cells `cy` over output rows y0[cy] to y1[cy], and forgets it.
@@ -128,14 +135,6 @@ private:
     std::vector<std::vector<TileCopy>> plan_;  // per art draw of the frame
     std::vector<PictureLayer::Placement> placements_;
     std::vector<char> tiled_;
-    /// Row `y` of the hidden pixels.
-    uint64_t* Row(int y) { return hidden_.data() + static_cast<size_t>(y) * static_cast<size_t>(hiddenWords_); }
-    const uint64_t* Row(int y) const { return hidden_.data() + static_cast<size_t>(y) * static_cast<size_t>(hiddenWords_); }
-    /// The first row after `y` (before `end`, else `end`) that may differ from the one above it.
-    int NextChange(int y, int end) const;
-    /// Marks whether row `y` differs from the one above it.
-    void LookAtChange(int y);
-
     std::vector<uint64_t> hidden_;  // a bit per output pixel
     // A bit per row of them: clear, the row is as the one above. Most rows are, so
     // what is hidden is told looking at a few rows of a tile, not all of them.
