@@ -21,50 +21,59 @@
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/ArtPainter.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PictureLayer.h"
+#include "engine/render/SceneryTiles.h"
 #include "engine/render/SdlFonts.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SdlTarget.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/StagePainter.h"
 #include "engine/scene/World.h"
 
 namespace {
+
+// The street's four layers of scenery, the camera, and a crowd of `fighters` walking.
+eng::Entity* BuildStreet(eng::World& world, int fighters) {
+    for (const char* layer : {"street_sky", "street_far", "street_near", "street_ground"}) {
+        auto* s = world.CreateEntity(layer)->Add<eng::Sprite>();
+        s->image = layer;
+    }
+    world.Find("street_sky")->transform().SetPosition({0, 0, 100});
+    world.Find("street_far")->transform().SetPosition({0, 0, 90});
+    world.Find("street_near")->transform().SetPosition({0, 0, 80});
+    world.Find("street_ground")->transform().SetPosition({0, 0, 70});
+    eng::Entity* cam = world.CreateEntity("Main Camera");
+    cam->Add<eng::Camera>()->orthographicSize = 9;
+    cam->transform().SetPosition({6, -8.6f, -10});
+    // Eight rows of eight across the view, nearer rows lower.
+    for (int i = 0; i < fighters; ++i) {
+        eng::Entity* e = world.CreateEntity("Thug" + std::to_string(i));
+        auto* s = e->Add<eng::Sprite>();
+        s->image = "Thug";
+        s->flipX = i % 2 == 1;
+        const float x = -8 + 28.0f * static_cast<float>(i % 8) / 7.0f, y = -10.5f - 0.5f * static_cast<float>((i / 8) % 8);
+        e->transform().SetPosition({x + 0.3f * static_cast<float>(i / 64), y, y * 0.5f});
+        auto* a = e->Add<eng::Animator>();
+        a->SetController("Enemy");
+        a->Play("walk");
+    }
+    // Each a few frames apart, so their poses turn at different frames.
+    for (int f = 0; f < fighters; ++f) {
+        world.Find("Thug" + std::to_string(f))->Get<eng::Animator>()->SetSpeed(1.0f + 0.01f * static_cast<float>(f % 16));
+    }
+    return cam;
+}
 
 struct Street {
     eng::World world{1};
     std::unique_ptr<eng::SdlRenderer> renderer;
 
     Street(int fighters, bool layered) {
-        const eng::ArtLibrary& art = eng::ArtLibrary::Default();
         std::string error;
-        renderer = eng::SdlRenderer::Offscreen(1280, 720, art, error);
+        renderer = eng::SdlRenderer::Offscreen(1280, 720, eng::ArtLibrary::Default(), error);
         if (!renderer) return;
         renderer->SetCaching(layered);
-        for (const char* layer : {"street_sky", "street_far", "street_near", "street_ground"}) {
-            auto* s = world.CreateEntity(layer)->Add<eng::Sprite>();
-            s->image = layer;
-        }
-        world.Find("street_sky")->transform().SetPosition({0, 0, 100});
-        world.Find("street_far")->transform().SetPosition({0, 0, 90});
-        world.Find("street_near")->transform().SetPosition({0, 0, 80});
-        world.Find("street_ground")->transform().SetPosition({0, 0, 70});
-        eng::Entity* cam = world.CreateEntity("Main Camera");
-        cam->Add<eng::Camera>()->orthographicSize = 9;
-        cam->transform().SetPosition({6, -8.6f, -10});
-        // Eight rows of eight across the view, nearer rows lower.
-        for (int i = 0; i < fighters; ++i) {
-            eng::Entity* e = world.CreateEntity("Thug" + std::to_string(i));
-            auto* s = e->Add<eng::Sprite>();
-            s->image = "Thug";
-            s->flipX = i % 2 == 1;
-            const float x = -8 + 28.0f * static_cast<float>(i % 8) / 7.0f, y = -10.5f - 0.5f * static_cast<float>((i / 8) % 8);
-            e->transform().SetPosition({x + 0.3f * static_cast<float>(i / 64), y, y * 0.5f});
-            auto* a = e->Add<eng::Animator>();
-            a->SetController("Enemy");
-            a->Play("walk");
-        }
-        // Each a few frames apart, so their poses turn at different frames.
-        for (int f = 0; f < fighters; ++f) {
-            world.Find("Thug" + std::to_string(f))->Get<eng::Animator>()->SetSpeed(1.0f + 0.01f * static_cast<float>(f % 16));
-        }
+        BuildStreet(world, fighters);
     }
     void Frame() {
         world.Frame(1.0 / 60);
@@ -102,6 +111,55 @@ BENCHMARK(BM_CrowdFrame)
     ->Args({64, 1})
     ->Args({64, 0})
     ->Unit(benchmark::kMillisecond);
+
+// Planning the street's tiles alone, a frame at a time, as the software frame
+// does: which show, which of their cells nearer scenery hides, the copies of the
+// rest, and the keys of the tiles the kept view holds. The view pans to and fro
+// over a stretch whose tiles are made by then, so the planning is what is timed;
+// with helper threads (tiles looked for before they are made together) or not.
+void BM_SceneryPlan(benchmark::State& state) {
+    eng::SdlTarget t;
+    t.surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    t.renderer = t.surface ? SDL_CreateSoftwareRenderer(t.surface) : nullptr;
+    if (!t.renderer) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    t.software = true;
+    if (state.range(0) > 0) t.pool = std::make_unique<eng::WorkerPool>(static_cast<int>(state.range(0)));
+    t.view = {0, 0, 1280, 720};
+    t.viewPixels = {0, 0, 1280, 720};
+    eng::PictureLayer pictures(t);
+    eng::SceneryTiles tiles(t, pictures);
+    eng::World world{1};
+    eng::Entity* cam = BuildStreet(world, 0);
+    eng::StagePainter painter(eng::ArtLibrary::Default());
+    // Two pixels a frame (40 a unit), 32 frames one way and back.
+    std::vector<eng::DrawCommands> frames(64);
+    for (size_t k = 0; k < frames.size(); ++k) {
+        const float step = static_cast<float>(k < 32 ? k : 64 - k);
+        cam->transform().SetPosition({6 + step / 20, -8.6f, -10});
+        frames[k].Clip(t.view);
+        painter.Paint(world, *cam->Get<eng::Camera>(), t.view, frames[k]);
+    }
+    const std::vector<char> kept(frames[0].Arts().size(), 1);
+    std::vector<std::string> keys;
+    size_t k = 0;
+    auto plan = [&] {
+        ++t.frame;
+        pictures.BeginFrame();
+        tiles.Place(frames[k], true);
+        tiles.Plan(frames[k], kept, keys);
+        pictures.EndFrame(0);
+        k = (k + 1) % frames.size();
+    };
+    for (size_t i = 0; i < 2 * frames.size(); ++i) plan();  // its tiles made
+    const uint64_t made = pictures.made;
+    for (auto _ : state) plan();
+    state.counters["tiles"] = static_cast<double>(keys.size());
+    state.counters["made"] = static_cast<double>(pictures.made - made);
+}
+BENCHMARK(BM_SceneryPlan)->ArgName("helpers")->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // Pictures made as the renderer makes them: the art painted into commands and
 // baked into an ARGB picture. One run is a fighter's walk cycle, a see-through

@@ -4,6 +4,7 @@
 // nearest layer first cell by cell, so nothing hidden behind opaque scenery is
 // drawn or even made. The tiles are pictures kept by the picture layer.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,7 +72,29 @@ private:
     TextureCache::Item* KeepTile(const std::string& key, TextureCache::Item item, int i, int j, bool drawn);
     /// What tile (i, j) of the layer placed at `p` is kept under, into `key` (its buffer reused).
     static void TileKey(const PictureLayer::Placement& p, int i, int j, std::string& key);
-    void Hide(const PixelRect& r);
+    /// Row `y` of the hidden pixels.
+    uint64_t* Row(int y) { return hidden_.data() + static_cast<size_t>(y) * static_cast<size_t>(hiddenWords_); }
+    const uint64_t* Row(int y) const { return hidden_.data() + static_cast<size_t>(y) * static_cast<size_t>(hiddenWords_); }
+    /// The first row after `y` (before `end`, else `end`) that may differ from the one above it.
+    int NextChange(int y, int end) const;
+    /// Marks whether row `y` differs from the one above it.
+    void LookAtChange(int y);
+    /// Marks output pixels x0 to x1 (exclusive) of row of cells `cy` of the row of tiles being planned as hidden.
+    void Cover(int cy, int x0, int x1);
+    /// Hides what Cover marked, row of cells `cy` over output rows y0[cy] to y1[cy], and forgets it.
+    void HideCovered(const int* y0, const int* y1);
+    // A tile's columns of cells on screen, column c from output pixel x0[c] to x1[c]:
+    // those within the hidden bits, and the words they take.
+    struct Columns {
+        const int *x0, *x1;
+        uint32_t within = 0;
+        int w0 = 0, w1 = -1;
+    };
+    /// Of the columns `shown` (bits), column c from output pixel x0[c] to x1[c].
+    Columns ColumnsOf(const int* x0, const int* x1, uint32_t shown) const;
+    /// Of `cells` (bits of `c`'s columns) over output rows y0 to y1 (exclusive, showing):
+    /// those Hidden tells are, at one pass over the rows.
+    uint32_t HiddenCells(const Columns& c, uint32_t cells, int y0, int y1);
 
     SdlTarget& t_;
     PictureLayer& pictures_;
@@ -97,6 +120,15 @@ private:
         PictureLayer::BakeSurface into;
     };
     std::vector<std::pair<int, int>> missing_;
+    // A layer's tiles that show, found before any is planned.
+    struct InView {
+        int i = 0, j = 0;
+        bool hidden = false;
+        TextureCache::Item* item = nullptr;  // as found then
+    };
+    std::vector<InView> inView_;
+    std::string key_;      // a tile's key, its buffer reused
+    size_t keysTold_ = 0;  // of Plan's `keys`, written over this frame
     static constexpr size_t kJobsKept = 8;
     std::vector<TileJob> jobs_;
     std::vector<std::unique_ptr<ArtBaker>> bakers_;
@@ -104,6 +136,12 @@ private:
     std::vector<PictureLayer::Placement> placements_;
     std::vector<char> tiled_;
     std::vector<uint64_t> hidden_;  // a bit per output pixel
+    // A bit per row of them: clear, the row is as the one above. Most rows are, so
+    // what is hidden is told looking at a few rows of a tile, not all of them.
+    std::vector<uint64_t> changes_;
+    std::vector<uint64_t> cover_;   // a row of them, for HiddenCells
+    std::vector<uint64_t> covered_;  // a row of them per row of cells, for Cover
+    std::array<std::pair<int, int>, kTile / ArtBaker::kCell> coveredWords_;  // the words Cover set there (first, last)
     int hiddenWords_ = 0, hiddenRows_ = 0;
 };
 

@@ -158,3 +158,41 @@ TEST_F(RendererLayersOpaque, FiguresAtTheViewsEdgeStayOutOfTheLetterboxBars) {
         EXPECT_EQ(layered.At(100, 180) & 0xFFFFFFu, 0u) << "frame " << i;  // the left bar
     }
 }
+
+namespace {
+
+// Two rails at heights apart by so many pixels: overlapping, meeting, leaving a
+// gap narrower than a cell of the sky behind, or well apart.
+struct RailsCase {
+    const char* name;
+    int apart;
+};
+
+const RailsCase kRails[] = {{"Overlapping", 30}, {"Meeting", 43}, {"GapInsideACell", 50}, {"Apart", 97}};
+
+class RailsAtOddHeights : public rendertest::RenderFixture, public ::testing::WithParamInterface<RailsCase> {};
+
+}  // namespace
+
+// What nearer opaque scenery hides ends at its very edge: the sky's cells across
+// a rail's top or bottom, or showing in a sliver between two, are drawn whole.
+// The rails rise a pixel a frame, past every line of the sky's cells, as the view scrolls.
+TEST_P(RailsAtOddHeights, HideOnlyWhatTheyCover) {
+    Put("Sky", {0, 0, 10});
+    eng::Sprite* low = Put("Rail", {0, 0, 6});
+    eng::Sprite* high = Put("Rail", {0, 0, 5});
+    std::string error;
+    auto plain = eng::SdlRenderer::Offscreen(kWidth, kHeight, art, error);
+    ASSERT_TRUE(plain) << error;
+    plain->SetCaching(false);
+    for (int i = 0; i < 16; ++i) {
+        low->entity().transform().SetPosition({0, static_cast<float>(i) / 36.0f, 6});
+        high->entity().transform().SetPosition({0, static_cast<float>(i + GetParam().apart) / 36.0f, 5});
+        camera->transform().SetPosition({(3 + 7 * i) / 36.0f, 0, -10});
+        const Frame layered = DrawWith(*renderer);
+        EXPECT_EQ(Compare(layered, DrawWith(*plain)).any, 0) << "frame " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SdlRenderer, RailsAtOddHeights, ::testing::ValuesIn(kRails),
+                         [](const auto& info) { return std::string(info.param.name); });
