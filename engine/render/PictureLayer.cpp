@@ -442,12 +442,8 @@ void PictureLayer::Copy(const TextureCache::Item& item, Vec2 origin, Vec2 ratio,
         const bool blend = !(item.opaque && alpha == 255);
         if (dst.w == item.w && dst.h == item.h) {
             if (SoftwareCopy(t_, t, {0, 0, item.w, item.h}, dst.x, dst.y, tint, blend)) return;
-        } else {
-            // Stretched onto exactly those whole pixels.
-            const Affine onto = Affine::Translate({static_cast<float>(dst.x), static_cast<float>(dst.y)}) *
-                                Affine::Scale({static_cast<float>(dst.w) / static_cast<float>(item.w),
-                                               static_cast<float>(dst.h) / static_cast<float>(item.h)});
-            if (SoftwareCopyMapped(t_, t, onto, tint)) return;
+        } else if (SoftwareCopyStretched(t_, t, {0, 0, item.w, item.h}, dst, tint, blend)) {
+            return;  // stretched onto exactly those whole pixels
         }
         SDL_RenderCopy(t_.renderer, t, nullptr, &dst);
         return;

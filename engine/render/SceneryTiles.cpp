@@ -56,7 +56,9 @@ bool SceneryTiles::Draw(const ArtDraw& a, size_t k) {
     for (const TileCopy& c : plan_[k]) {
         SDL_Texture* t = c.item->texture;
         const SDL_Rect src{c.src.x, c.src.y, c.src.w, c.src.h}, dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
-        if (src.w == dst.w && src.h == dst.h && SoftwareCopy(t_, t, src, dst.x, dst.y, a.tint, c.blend)) continue;
+        if (src.w == dst.w && src.h == dst.h ? SoftwareCopy(t_, t, src, dst.x, dst.y, a.tint, c.blend)
+                                             : SoftwareCopyStretched(t_, t, src, dst, a.tint, c.blend))
+            continue;
         FlushCopies(t_);  // SDL copies this one: after those before it
         SDL_SetTextureColorMod(t, ColorByte(a.tint.r), ColorByte(a.tint.g), ColorByte(a.tint.b));
         SDL_SetTextureAlphaMod(t, ColorByte(a.tint.a));

@@ -202,7 +202,9 @@ bool CarryOutStretched(const QueuedCopy& c, const Tint& mod, SDL_Surface* out, i
         const uint32_t* s = SrcRow(c, static_cast<int>(v));
         uint32_t* d = OutRow(out, y) + x0 + first;
         const int* col = cols.data() + first;
-        if (plain) {
+        if (c.straight) {
+            for (int k = 0; k < run; ++k) d[k] = s[col[k]];
+        } else if (plain) {
             for (int k = 0; k < run; ++k) row[static_cast<size_t>(k)] = s[col[k]];
             BlendRow(row.data(), d, run);
         } else {
@@ -230,7 +232,7 @@ void CarryOut(const QueuedCopy& c, SDL_Surface* out, int y0, int y1) {
                 const double u = u0 + c.ia * (x - x0), v = v0 + c.ib * (x - x0);
                 if (!(u >= 0 && v >= 0 && u < c.w && v < c.h)) continue;  // outside, or not a number
                 const uint32_t s = SrcRow(c, static_cast<int>(v))[static_cast<int>(u)];
-                d[x] = plain ? BlendPixel(s, d[x]) : mod.Over(s, d[x]);
+                d[x] = c.straight ? s : plain ? BlendPixel(s, d[x]) : mod.Over(s, d[x]);
             }
             continue;
         }
@@ -251,6 +253,14 @@ constexpr long kSharedPixels = 64 * 1024;
 // Bands per thread: bands taken as threads come free even out uneven ones.
 constexpr int kBandsEach = 2;
 
+// Whether a copy of pixels in `format` into `out` is one we make as SDL would.
+bool Ours(const Output& out, Uint32 format, Color tint, bool blend) {
+    if (blend) return format == SDL_PIXELFORMAT_ARGB8888 && out.Blends();
+    // SDL modulates or converts (a window's unused fourth byte is no conversion: it never shows).
+    const bool plain = (ColorByte(tint.r) & ColorByte(tint.g) & ColorByte(tint.b) & ColorByte(tint.a)) == 255;
+    return plain && (format == out.Format() || (format == SDL_PIXELFORMAT_ARGB8888 && out.Format() == SDL_PIXELFORMAT_RGB888));
+}
+
 // Not ours: SDL copies it, after what waits.
 bool NotOurs(SdlTarget& t) {
     FlushCopies(t);
@@ -267,11 +277,7 @@ bool SoftwareCopy(SdlTarget& t, SDL_Texture* texture, const SDL_Rect& src, int x
     if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return NotOurs(t);
     const Tint mod{ColorByte(tint.r), ColorByte(tint.g), ColorByte(tint.b), ColorByte(tint.a),
                    out.Format() == SDL_PIXELFORMAT_ARGB8888};
-    if (blend) {
-        if (format != SDL_PIXELFORMAT_ARGB8888 || !out.Blends()) return NotOurs(t);
-    } else if (!mod.None() || (format != out.Format() && !(format == SDL_PIXELFORMAT_ARGB8888 && out.Format() == SDL_PIXELFORMAT_RGB888))) {
-        return NotOurs(t);  // SDL modulates or converts (a window's unused fourth byte is no conversion: it never shows)
-    }
+    if (!Ours(out, format, tint, blend)) return NotOurs(t);
     if (out.empty) return true;
     // What is read: the source cut to its texture; where it lands: the output cut to the clip.
     SDL_Rect from = src;
@@ -293,21 +299,17 @@ bool SoftwareCopy(SdlTarget& t, SDL_Texture* texture, const SDL_Rect& src, int x
     return true;
 }
 
-bool SoftwareCopyMapped(SdlTarget& t, SDL_Texture* texture, const Affine& to, Color tint) {
-    Output out;
-    if (!texture || !out.Open(t) || !out.Blends()) return NotOurs(t);
-    Uint32 format = 0;
-    int access = 0, w = 0, h = 0;
-    if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
-        format != SDL_PIXELFORMAT_ARGB8888)
-        return NotOurs(t);
+namespace {
+
+// Queues `c` (its source set: w x h pixels) mapped onto the output by `to`.
+void QueueMapped(SdlTarget& t, const Output& out, QueuedCopy& c, int w, int h, const Affine& to, Color tint) {
     const double det = static_cast<double>(to.a) * to.d - static_cast<double>(to.b) * to.c;
-    if (out.empty || !(std::fabs(det) >= 1e-9) || w <= 0 || h <= 0) return true;  // nothing to see (or no numbers)
+    if (out.empty || !(std::fabs(det) >= 1e-9) || w <= 0 || h <= 0) return;  // nothing to see (or no numbers)
     // The output pixels the picture's corners enclose, cut to the clip.
     double lx = 1e30, ly = 1e30, hx = -1e30, hy = -1e30;
-    for (Vec2 c : {Vec2{0, 0}, Vec2{static_cast<float>(w), 0}, Vec2{0, static_cast<float>(h)},
+    for (Vec2 p : {Vec2{0, 0}, Vec2{static_cast<float>(w), 0}, Vec2{0, static_cast<float>(h)},
                    Vec2{static_cast<float>(w), static_cast<float>(h)}}) {
-        const Vec2 p = to.Apply(c);
+        p = to.Apply(p);
         lx = std::min(lx, static_cast<double>(p.x)), hx = std::max(hx, static_cast<double>(p.x));
         ly = std::min(ly, static_cast<double>(p.y)), hy = std::max(hy, static_cast<double>(p.y));
     }
@@ -315,9 +317,7 @@ bool SoftwareCopyMapped(SdlTarget& t, SDL_Texture* texture, const Affine& to, Co
     const int x1 = static_cast<int>(std::min<double>(out.area.x + out.area.w, std::ceil(hx)));
     const int y0 = static_cast<int>(std::max<double>(out.area.y, std::floor(ly)));
     const int y1 = static_cast<int>(std::min<double>(out.area.y + out.area.h, std::ceil(hy)));
-    if (x1 <= x0 || y1 <= y0) return true;
-    QueuedCopy c;
-    if (!SourceOf(texture, c)) return NotOurs(t);
+    if (x1 <= x0 || y1 <= y0) return;
     c.kind = QueuedCopy::Kind::Mapped;
     // Output to picture: the inverse of `to`.
     c.ia = to.d / det, c.ib = -to.b / det, c.ic = -to.c / det, c.id = to.a / det;
@@ -327,6 +327,41 @@ bool SoftwareCopyMapped(SdlTarget& t, SDL_Texture* texture, const Affine& to, Co
     c.cut = {x0, y0, x1 - x0, y1 - y0};
     c.w = w, c.h = h;
     Enqueue(t, out.surface, c);
+}
+
+}  // namespace
+
+bool SoftwareCopyMapped(SdlTarget& t, SDL_Texture* texture, const Affine& to, Color tint) {
+    Output out;
+    if (!texture || !out.Open(t) || !out.Blends()) return NotOurs(t);
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return NotOurs(t);
+    QueuedCopy c;
+    if (!SourceOf(texture, c)) return NotOurs(t);
+    QueueMapped(t, out, c, w, h, to, tint);
+    return true;
+}
+
+bool SoftwareCopyStretched(SdlTarget& t, SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint, bool blend) {
+    Output out;
+    if (!texture || !out.Open(t)) return NotOurs(t);
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return NotOurs(t);
+    if (!Ours(out, format, tint, blend)) return NotOurs(t);
+    if (src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return NotOurs(t);
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;
+    QueuedCopy c;
+    if (!SourceOf(texture, c)) return NotOurs(t);
+    c.src += static_cast<ptrdiff_t>(src.y) * c.srcPitch + static_cast<ptrdiff_t>(src.x) * 4;
+    c.straight = !blend;
+    const Affine onto = Affine::Translate({static_cast<float>(dst.x), static_cast<float>(dst.y)}) *
+                        Affine::Scale({static_cast<float>(dst.w) / static_cast<float>(src.w),
+                                       static_cast<float>(dst.h) / static_cast<float>(src.h)});
+    QueueMapped(t, out, c, src.w, src.h, onto, tint);
     return true;
 }
 

@@ -32,6 +32,7 @@ struct QueuedCopy {
     enum class Kind : uint8_t { Straight, Blend, Tinted, Mapped, Later };
     Kind kind = Kind::Straight;
     bool keepAlpha = false;      ///< Tinted and Mapped: the output has an alpha of its own
+    bool straight = false;       ///< Mapped: each pixel copied as it is, not blended
     uint8_t tint[4] = {};        ///< Tinted and Mapped (all 255: none)
     const uint8_t* src = nullptr;
     int srcPitch = 0;
@@ -67,6 +68,13 @@ bool SoftwareCopyMapped(SdlTarget& target, SDL_Texture* texture, const Affine& t
 /// Queues the place of copy number `number` of a picture still being baked:
 /// CopyQueue::resolveLater puts it there, before the copies after it are carried out.
 void QueueLater(SdlTarget& target, int number);
+
+/// Copies `src` of the streaming texture `texture` stretched onto exactly the
+/// output pixels of `dst` (each takes the source pixel its centre falls in),
+/// cut to the clip: blended by its pixels' alpha (`blend`) and by `tint`, or
+/// straight. False, with nothing drawn, when it is not ours to copy.
+bool SoftwareCopyStretched(SdlTarget& target, SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint,
+                           bool blend);
 
 /// Carries out the queued copies (nothing when none waits).
 void FlushCopies(SdlTarget& target);

@@ -106,3 +106,47 @@ TEST(SoftwareCopy, StretchedPicturesPickThePixelsTheMappedCopyPicks) {
         SDL_DestroyTexture(pic);
     }
 }
+
+// Tiles stretched while a zoom settles: parts of a picture, each onto whole
+// output pixels side by side, cover their rectangles exactly (no seam, no
+// spill) and read nothing from outside their part. A tinted straight copy is SDL's.
+TEST(SoftwareCopy, StretchedPartsMeetWithoutSeamsAndReadOnlyTheirPart) {
+    Frame f(3);
+    SDL_Texture* tex = SDL_CreateTexture(f.t.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 64, 64);
+    void* p = nullptr;
+    int pitch = 0;
+    SDL_LockTexture(tex, nullptr, &p, &pitch);
+    // Each 16-pixel quarter of the picture a colour of its own, all opaque.
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            static_cast<Uint32*>(p)[y * (pitch / 4) + x] = 0xFF000000u | static_cast<Uint32>((x / 16) * 0x40 + (y / 16) * 0x4000 + 0x100000);
+    SDL_UnlockTexture(tex);
+    for (bool blend : {false, true}) {
+        SCOPED_TRACE(blend ? "blended" : "straight");
+        f.Fill();
+        const std::vector<Uint32> backdrop = f.Pixels();
+        // The picture's 16-pixel parts onto 21 x 19 output pixels each, in a 4 x 4 grid from (7, 5).
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) {
+                const SDL_Rect src{16 * i, 16 * j, 16, 16}, dst{7 + 21 * i, 5 + 19 * j, 21, 19};
+                ASSERT_TRUE(eng::SoftwareCopyStretched(f.t, tex, src, dst, {1, 1, 1, 1}, blend));
+            }
+        eng::FlushCopies(f.t);
+        const std::vector<Uint32> px = f.Pixels();
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Uint32 at = px[static_cast<size_t>(y) * kW + x];
+                const bool inside = x >= 7 && x < 7 + 84 && y >= 5 && y < 5 + 76;
+                if (!inside) {
+                    ASSERT_EQ(at, backdrop[static_cast<size_t>(y) * kW + x]) << x << "," << y << " outside";
+                    continue;
+                }
+                const int i = (x - 7) / 21, j = (y - 5) / 19;  // its part, and so its colour
+                ASSERT_EQ(at & 0xFFFFFFu, static_cast<Uint32>(i * 0x40 + j * 0x4000 + 0x100000)) << x << "," << y;
+            }
+    }
+    EXPECT_FALSE(eng::SoftwareCopyStretched(f.t, tex, {0, 0, 16, 16}, {0, 0, 20, 20}, {1, 0.5f, 1, 1}, false));
+    EXPECT_FALSE(eng::SoftwareCopyStretched(f.t, tex, {50, 0, 16, 16}, {0, 0, 20, 20}, {1, 1, 1, 1}, true))
+        << "a part beyond the picture";
+    SDL_DestroyTexture(tex);
+}
