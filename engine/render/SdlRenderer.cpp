@@ -421,6 +421,8 @@ void SdlRenderer::DrawText(const TextDraw& t) {
 
 void SdlRenderer::DrawArt(const ArtDraw& a, size_t index) {
     if (!a.entry || tiles_->Draw(a, index)) return;
+    // The scenery behind is copied on the helpers while the figures before it are made.
+    StartCopies(*target_);
     // A picture not worth keeping (a screen-filling flash) is drawn as it is.
     if (layers_.pictures && pictures_->Draw(a)) return;
     FlushCopies(*target_);

@@ -375,21 +375,74 @@ void QueueLater(SdlTarget& t, int number) {
     ++q.later;
 }
 
+namespace {
+
+// The rows the copies write, cut into `bands` of whole rows: the first row and each band's height.
+std::pair<int, int> Bands(const std::vector<QueuedCopy>& copies, SDL_Surface* out, int bands, int* bottom) {
+    int top = out->h;
+    *bottom = 0;
+    for (const QueuedCopy& c : copies) top = std::min(top, c.cut.y), *bottom = std::max(*bottom, c.cut.y + c.cut.h);
+    return {top, (*bottom - top + bands - 1) / bands};
+}
+
+// Waits for the copies under way (running those no helper has begun).
+void FinishUnderWay(SdlTarget& t) {
+    CopiesUnderWay& u = t.copies.underWay;
+    if (u.count == 0) return;
+    for (int b = 0; b < u.count; ++b) t.pool->Finish(u.bands[static_cast<size_t>(b)]);
+    if (SDL_MUSTLOCK(u.out)) SDL_UnlockSurface(u.out);
+    u.count = 0;
+    u.copies.clear();
+}
+
+// Below this many pixels copies wait for the flush rather than go ahead on the helpers.
+constexpr long kStartPixels = 256 * 1024;
+
+}  // namespace
+
+void StartCopies(SdlTarget& t) {
+    CopyQueue& q = t.copies;
+    CopiesUnderWay& u = q.underWay;
+    // A place still waiting for its picture cannot go ahead; one batch at a time keeps the order.
+    if (u.count > 0 || q.later > 0 || q.pixels < kStartPixels || !t.pool || t.pool->Helpers() == 0) return;
+    u.copies.swap(q.copies);
+    q.copies.clear();
+    q.pixels = 0;
+    u.out = q.out;
+    if (SDL_MUSTLOCK(u.out)) SDL_LockSurface(u.out);
+    int bottom = 0;
+    const int count = std::min(static_cast<int>(u.bands.size()), kBandsEach * t.pool->Helpers());
+    const auto [top, rows] = Bands(u.copies, u.out, count, &bottom);
+    for (int b = 0; b < count; ++b) {
+        CopiesUnderWay::Band& band = u.bands[static_cast<size_t>(b)];
+        band.batch = &u;
+        band.y0 = std::min(bottom, top + b * rows), band.y1 = std::min(bottom, band.y0 + rows);
+        band.run = [](WorkerPool::Task& task, int) {
+            const auto& me = static_cast<CopiesUnderWay::Band&>(task);
+            for (const QueuedCopy& c : me.batch->copies) CarryOut(c, me.batch->out, me.y0, me.y1);
+        };
+        t.pool->Post(band);
+    }
+    u.count = count;
+}
+
 void FlushCopies(SdlTarget& t) {
     CopyQueue& q = t.copies;
     if (q.later > 0) {
         q.later = 0;
         q.resolveLater();
     }
+    FinishUnderWay(t);  // those rows first
     if (q.copies.empty()) return;
     SDL_Surface* out = q.out;
     if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
-    int top = out->h, bottom = 0;
-    for (const QueuedCopy& c : q.copies) top = std::min(top, c.cut.y), bottom = std::max(bottom, c.cut.y + c.cut.h);
     const int helpers = t.pool ? t.pool->Helpers() : 0;
-    const int bands = helpers > 0 && q.pixels >= kSharedPixels ? std::clamp((bottom - top) / 8, 1, kBandsEach * (helpers + 1)) : 1;
-    const int rows = (bottom - top + bands - 1) / bands;
-    auto band = [&](int b) {
+    int bottom = 0;
+    const int most = helpers > 0 && q.pixels >= kSharedPixels ? kBandsEach * (helpers + 1) : 1;
+    auto [top, rows] = Bands(q.copies, out, most, &bottom);
+    const int bands = std::clamp((bottom - top) / 8, 1, most);
+    rows = (bottom - top + bands - 1) / bands;
+    auto band = [&, top = top, rows = rows](int b) {
         const int y0 = top + b * rows, y1 = std::min(bottom, y0 + rows);
         for (const QueuedCopy& c : q.copies) CarryOut(c, out, y0, y1);
     };

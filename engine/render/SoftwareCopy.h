@@ -16,9 +16,12 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "engine/core/WorkerPool.h"
 
 #include "engine/render/Affine.h"
 #include "engine/render/Color.h"
@@ -42,6 +45,18 @@ struct QueuedCopy {
     double ia = 0, ib = 0, ic = 0, id = 0, itx = 0, ity = 0;  ///< Mapped: output to source
 };
 
+/// Copies handed over by StartCopies, carried out in bands on the helpers while drawing goes on.
+struct CopiesUnderWay {
+    struct Band : WorkerPool::Task {
+        CopiesUnderWay* batch = nullptr;
+        int y0 = 0, y1 = 0;
+    };
+    std::vector<QueuedCopy> copies;
+    SDL_Surface* out = nullptr;
+    std::array<Band, 16> bands;
+    int count = 0;  ///< bands posted (none: nothing under way)
+};
+
 /// The copies queued, and the frame they go into.
 struct CopyQueue {
     std::vector<QueuedCopy> copies;
@@ -50,6 +65,7 @@ struct CopyQueue {
     int later = 0;    ///< copies of pictures still being baked among them
     /// Puts the copies of pictures still being baked in their places (their owner's).
     std::function<void()> resolveLater;
+    CopiesUnderWay underWay;
 };
 
 /// Copies `src` of the streaming texture `texture`, unstretched, with its top-left
@@ -75,6 +91,11 @@ void QueueLater(SdlTarget& target, int number);
 /// straight. False, with nothing drawn, when it is not ours to copy.
 bool SoftwareCopyStretched(SdlTarget& target, SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint,
                            bool blend);
+
+/// Hands the copies queued so far to the target's helpers, when they are many
+/// and none are under way already: drawing goes on meanwhile, and the next
+/// flush waits for them before carrying out what was queued after.
+void StartCopies(SdlTarget& target);
 
 /// Carries out the queued copies (nothing when none waits).
 void FlushCopies(SdlTarget& target);

@@ -133,6 +133,7 @@ TEST_F(RendererLayersOpaque, WhatSdlDrawsAfterPicturesStaysOverThem) {
         const Frame fresh = DrawWith(*plain, true);
         EXPECT_EQ(Compare(layered, fresh).share, 0.0) << "frame " << i;
         EXPECT_LE(Compare(layered, fresh).most, 2) << "frame " << i;
+        for (int y = 0; y < layered.h; ++y) for (int x = 0; x < layered.w; ++x) if (layered.At(x,y) != fresh.At(x,y)) printf("  %d,%d %08x %08x\n", x, y, layered.At(x,y), fresh.At(x,y));
     }
 }
 
@@ -196,3 +197,27 @@ TEST_P(RailsAtOddHeights, HideOnlyWhatTheyCover) {
 
 INSTANTIATE_TEST_SUITE_P(SdlRenderer, RailsAtOddHeights, ::testing::ValuesIn(kRails),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// At a window's size the scenery behind goes ahead on the helpers while the
+// figures are made; the figures, and what SDL draws, still land on top of it.
+// (At 72 pixels a unit a figure's picture may differ from its triangles by a pixel.)
+TEST_F(RendererLayersOpaque, SceneryCopiedAheadStaysUnderTheFigures) {
+    std::string error;
+    ASSERT_TRUE(renderer->Resize(1280, 720, error)) << error;
+    auto plain = eng::SdlRenderer::Offscreen(1280, 720, art, error);
+    ASSERT_TRUE(plain) << error;
+    plain->SetCaching(false);
+    Put("Sky", {0, 0, 10});
+    Put("Rail", {0, 0, 5});
+    constexpr int kFigures = 5;
+    for (int i = 0; i < kFigures; ++i) Waving(Put("Man", {(-300 + 150 * i) / 72.0f, (i % 2 ? -72 : 36) / 72.0f, 0}));
+    eng::Slider* bar = HealthBar();
+    for (int i = 0; i < 10; ++i) {
+        Step(2);
+        bar->SetValue(0.1f * static_cast<float>(i));
+        if (i < 7) camera->transform().SetPosition({(16 + 10 * i) / 72.0f, 0, -10});
+        const Frame layered = DrawWith(*renderer, true);
+        // More than a shade off: a pixel a figure at most (the bar's see-through edges are SDL's rounding).
+        EXPECT_LE(Compare(layered, DrawWith(*plain, true)).share * 1280 * 720, kFigures + 0.5) << "frame " << i;
+    }
+}
