@@ -63,6 +63,24 @@ bool OnCpuRasteriser(SDL_Renderer* r) {
            s.find("Software Rasterizer") != std::string::npos;
 }
 
+// A text's texture the software frame's own copies can read: streaming, ARGB.
+SDL_Texture* ReadableTexture(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+    void* to = nullptr;
+    int pitch = 0;
+    if (t && SDL_LockTexture(t, nullptr, &to, &pitch) == 0) {
+        for (int y = 0; y < argb->h; ++y)
+            std::memcpy(static_cast<Uint8*>(to) + static_cast<ptrdiff_t>(y) * pitch,
+                        static_cast<const Uint8*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch, static_cast<size_t>(argb->w) * 4);
+        SDL_UnlockTexture(t);
+    }
+    if (argb != s) SDL_FreeSurface(argb);
+    return t;
+}
+
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height, const ArtLibrary& art,
@@ -372,10 +390,7 @@ void SdlRenderer::Replay(const DrawCommands& cmds, bool fresh) {
                 continue;
             }
         }
-        if (s.text >= 0) {
-            FlushCopies(t);
-            DrawText(cmds.Texts()[static_cast<size_t>(s.text)]);
-        }
+        if (s.text >= 0) DrawText(cmds.Texts()[static_cast<size_t>(s.text)]);
         if (s.art >= 0) DrawArt(cmds.Arts()[static_cast<size_t>(s.art)], static_cast<size_t>(s.art));
         if (s.clip == -2) {
             SDL_RenderSetClipRect(r, nullptr);
@@ -399,7 +414,7 @@ void SdlRenderer::DrawText(const TextDraw& t) {
         SDL_Surface* s = target_->fonts.Render(t);
         if (!s) return;
         SdlTarget::Text ct;
-        ct.texture = SDL_CreateTextureFromSurface(target_->renderer, s);
+        ct.texture = target_->software ? ReadableTexture(target_->renderer, s) : SDL_CreateTextureFromSurface(target_->renderer, s);
         ct.w = s->w, ct.h = s->h;
         SDL_FreeSurface(s);
         if (!ct.texture) return;
@@ -412,8 +427,14 @@ void SdlRenderer::DrawText(const TextDraw& t) {
     SDL_SetTextureAlphaMod(ct.texture, ColorByte(t.color.a));
     Vec2 at = SdlFonts::Place(t, ct.w, ct.h);
     if (target_->software) at = {std::floor(at.x), std::floor(at.y)};  // as the rasteriser rounds positive ones
+    const bool level = std::fabs(t.angle) < 0.01f;
+    // Queued with the pictures' copies (blended as SDL would), so a text does not cut the queue short.
+    if (target_->software && level &&
+        SoftwareCopy(*target_, ct.texture, {0, 0, ct.w, ct.h}, static_cast<int>(at.x), static_cast<int>(at.y), t.color, true))
+        return;
+    FlushCopies(*target_);  // SDL draws this one: after the copies before it
     const SDL_FRect dst{at.x, at.y, static_cast<float>(ct.w), static_cast<float>(ct.h)};
-    if (std::fabs(t.angle) < 0.01f)
+    if (level)
         SDL_RenderCopyF(target_->renderer, ct.texture, nullptr, &dst);
     else
         SDL_RenderCopyExF(target_->renderer, ct.texture, nullptr, &dst, t.angle, nullptr, SDL_FLIP_NONE);
