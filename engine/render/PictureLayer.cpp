@@ -40,10 +40,11 @@ constexpr size_t kMaxPicturePixels = 1600 * 1000;
 constexpr size_t kScreensOfBudget = 4;
 constexpr size_t kMinBudget = 16u << 20;
 // Pixels of pictures of the coming frames of poses and effects made ahead each
-// frame (about a millisecond's filling), rather than a count: a crowd whose
-// frames turn together has its many small pictures made before they show, and a
-// big one is made on its own. The first is made however big, the others while they fit.
-constexpr int64_t kAheadPixels = 32 * 1024;
+// frame (baked on the helpers, about a millisecond's filling for one of them),
+// rather than a count: a crowd whose frames turn together has its many small
+// pictures made before they show, and a big one is made on its own. The first is
+// made however big, the others while they fit.
+constexpr int64_t kAheadPixels = 64 * 1024;
 // Earlier scales kept to stand in while pictures are made again (a zoom may pass two).
 constexpr size_t kEarlierScales = 2;
 // Art keys start with this, then the mark of their scale.
