@@ -73,7 +73,7 @@ void PictureLayer::BeginFrame() {
 
 void PictureLayer::EndFrame(size_t reserved) {
     // Those made ahead last frame are kept now, whenever their helpers finished.
-    KeepBaked(t_.frame);
+    KeepBakings(t_.frame);
     // Those made ahead this frame are paid for now, though not kept yet.
     for (const auto& b : baking_) reserved += TextureCache::BytesOf(b->area.w, b->area.h);
     cache_.Trim(Budget() > reserved ? Budget() - reserved : 0, t_.frame);
@@ -92,7 +92,7 @@ void PictureLayer::StoodIn(bool scenery) {
 
 void PictureLayer::Clear() {
     FlushCopies(t_);  // none may read a texture given back
-    KeepBaked();
+    KeepBakings();
     cache_.Clear();
     earlier_.clear();
 }
@@ -105,7 +105,7 @@ size_t PictureLayer::Budget() const {
 
 void PictureLayer::DropScales(bool (*drop)(uint32_t mark, uint32_t than), uint32_t than) {
     FlushCopies(t_);
-    KeepBaked();
+    KeepBakings();
     cache_.EraseIf([drop, than](const std::string& key) {
         uint32_t m = 0;
         if (key.size() < 1 + sizeof m || key[0] != kArtKey) return false;
@@ -147,7 +147,7 @@ void PictureLayer::NoteUnit(float unit) {
     // A zoom in progress is drawn stretched; once it rests (or strays far), pictures are made again.
     steadyFrames_ = moving ? 0 : steadyFrames_ + 1;
     if (steadyFrames_ >= kSettleFrames || ratio < 0.8f || ratio > 1.25f) {
-        KeepBaked();  // what stands in is looked for in the cache
+        KeepBakings();  // what stands in is looked for in the cache
         // The pictures at the old scale stay to stand in while new ones are made, a few a frame.
         earlier_.insert(earlier_.begin(), Scale{cacheUnit_, mark_});
         if (earlier_.size() > kEarlierScales) {
@@ -263,7 +263,7 @@ PictureLayer::~PictureLayer() {
     std::erase_if(q.copies, [](const QueuedCopy& c) { return c.kind == QueuedCopy::Kind::Later; });
     q.later = 0;
     q.resolveLater = nullptr;
-    KeepBaked();
+    KeepBakings();
     kept_.clear();
     cache_.Clear();
     for (SDL_Surface* s : bakeSurfaces_) SDL_FreeSurface(s);
@@ -527,7 +527,7 @@ PictureLayer::Baking& PictureLayer::PostBaking(const std::string& key, const Pix
     baking_.push_back(std::move(spareBakings_.back()));
     spareBakings_.pop_back();
     Baking& b = *baking_.back();
-    b.layer = this;
+    b.target = &t_;
     b.key = key;
     std::swap(b.cmds, scratch_);
     b.area = area;
@@ -549,10 +549,9 @@ PictureLayer::Baking& PictureLayer::PostBaking(const std::string& key, const Pix
     b.pic.surface = into;
     ++made;
     if (!drawn) ++ahead;
-    while (bakers_.size() < static_cast<size_t>(t_.pool->Helpers() + 1)) bakers_.push_back(std::make_unique<ArtBaker>(t_.fonts));
     b.run = [](WorkerPool::Task& task, int thread) {
         Baking& job = static_cast<Baking&>(task);
-        if (job.pic.surface) job.pic = job.layer->bakers_[static_cast<size_t>(thread)]->BakeInto(job.cmds, job.area, job.pic.surface);
+        if (job.pic.surface) job.pic = job.target->threadBakers[static_cast<size_t>(thread)]->BakeInto(job.cmds, job.area, job.pic.surface);
     };
     t_.pool->Post(b);
     return b;
@@ -575,9 +574,8 @@ TextureCache::Item* PictureLayer::Keep(Baking& b) {
     return kept;
 }
 
-void PictureLayer::KeepBaked(uint64_t before) {
-    // Oldest first, as they would have gone in had they been made on the spot.
-    while (!baking_.empty() && baking_.front()->posted < before) Keep(*baking_.front());
+void PictureLayer::KeepBakings(uint64_t before) {
+    // Oldest first, as they would have gone in had they been made on the spot (Keep takes each out).
     for (size_t i = 0; i < baking_.size();)
         if (baking_[i]->posted < before)
             Keep(*baking_[i]);

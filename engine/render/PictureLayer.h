@@ -138,7 +138,7 @@ private:
 
     // A picture baked on a helper; kept (put in the cache) by Keep.
     struct Baking : WorkerPool::Task {
-        PictureLayer* layer = nullptr;
+        SdlTarget* target = nullptr;  ///< whose thread bakers bake it
         std::string key;
         DrawCommands cmds;
         PixelRect area;
@@ -165,7 +165,7 @@ private:
     /// Waits for `b`'s picture and keeps it; b is done with once the frame ends.
     TextureCache::Item* Keep(Baking& b);
     /// Keeps every picture being baked (`before`: those posted before that frame).
-    void KeepBaked(uint64_t before = UINT64_MAX);
+    void KeepBakings(uint64_t before = UINT64_MAX);
     /// Queues a copy of `b`'s picture (as Copy would).
     void CopyLater(Baking& b, Vec2 origin, Vec2 ratio, float rotation, Color tint);
     /// CopyQueue::resolveLater: the waiting copies put in place, in order.
@@ -217,7 +217,6 @@ private:
     std::vector<std::unique_ptr<Baking>> baking_, kept_, spareBakings_;
     std::vector<LaterCopy> laterCopies_;
     std::vector<QueuedCopy> waiting_;                 // reused by ResolveLater
-    std::vector<std::unique_ptr<ArtBaker>> bakers_;  // one for each of the pool's threads
 };
 
 }  // namespace eng

@@ -180,11 +180,9 @@ void SceneryTiles::MakeTogether(const ArtDraw& a, const PictureLayer::Placement&
         job.pic.surface = job.into.view;
         ++n;
     }
-    // A baker for each thread: its buffers are kept for the next tiles.
-    while (bakers_.size() < static_cast<size_t>(t_.pool->Helpers() + 1)) bakers_.push_back(std::make_unique<ArtBaker>(t_.fonts));
     t_.pool->RunOnThreads(static_cast<int>(n), [&](int k, int thread) {
         TileJob& job = jobs_[static_cast<size_t>(k)];
-        if (job.pic.surface) job.pic = bakers_[static_cast<size_t>(thread)]->BakeInto(job.cmds, area, job.pic.surface);
+        if (job.pic.surface) job.pic = t_.threadBakers[static_cast<size_t>(thread)]->BakeInto(job.cmds, area, job.pic.surface);
     });
     for (size_t k = 0; k < n; ++k) {
         TileJob& job = jobs_[k];

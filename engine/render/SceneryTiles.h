@@ -131,7 +131,6 @@ private:
     size_t keysTold_ = 0;  // of Plan's `keys`, written over this frame
     static constexpr size_t kJobsKept = 8;
     std::vector<TileJob> jobs_;
-    std::vector<std::unique_ptr<ArtBaker>> bakers_;
     std::vector<std::vector<TileCopy>> plan_;  // per art draw of the frame
     std::vector<PictureLayer::Placement> placements_;
     std::vector<char> tiled_;

@@ -151,8 +151,7 @@ SdlRenderer::SdlRenderer(std::unique_ptr<SdlTarget> target, const ArtLibrary& ar
     if (target_->software) {
         // A big effect's picture is made in the frame it first shows: its bands
         // filled side by side keep that frame from running long.
-        target_->pool = std::make_unique<WorkerPool>(WorkerPool::HelpersFor(kPictureHelpers));
-        target_->baker.SetPool(target_->pool.get());
+        target_->StartHelpers(WorkerPool::HelpersFor(kPictureHelpers));
     }
 }
 

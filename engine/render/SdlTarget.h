@@ -33,6 +33,9 @@ struct SdlTarget {
     SdlFonts fonts;
     ArtBaker baker{fonts};
     std::unique_ptr<WorkerPool> pool;  ///< fills big pictures' bands beside the drawing thread (software)
+    /// A baker for each of the pool's threads (0: the drawing thread's), for pictures
+    /// baked apart on them; its buffers are kept for the next ones.
+    std::vector<std::unique_ptr<ArtBaker>> threadBakers;
     uint64_t frame = 0;     ///< frames drawn so far, this one included
     UiRect view;            ///< the stage's part of the output, pixels
     bool ownCopies = true;  ///< copies of pictures into a software frame made by SoftwareCopy, not SDL
@@ -56,6 +59,14 @@ struct SdlTarget {
         DropTexts();  // textures go before their renderer
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
+    }
+
+    /// Starts `helpers` threads for pictures' bands, tiles and bakes, and their bakers.
+    void StartHelpers(int helpers) {
+        pool = std::make_unique<WorkerPool>(helpers);
+        baker.SetPool(pool.get());
+        threadBakers.clear();
+        for (int i = 0; i <= pool->Helpers(); ++i) threadBakers.push_back(std::make_unique<ArtBaker>(fonts));
     }
 
     int Width() const {

@@ -197,7 +197,7 @@ bool CarryOutStretched(const QueuedCopy& c, const Tint& mod, SDL_Surface* out, i
     row.resize(static_cast<size_t>(run));
     const bool plain = mod.None();
     for (int y = y0; y < y1; ++y) {
-        const double v = c.ib * px + c.id * (y + 0.5) + c.ity + c.ib * 0;
+        const double v = c.ib * px + c.id * (y + 0.5) + c.ity + c.ib * 0;  // v0 plus the first column's (zero) step, to the bit
         if (!(v >= 0 && v < c.h)) continue;
         const uint32_t* s = SrcRow(c, static_cast<int>(v));
         uint32_t* d = OutRow(out, y) + x0 + first;
@@ -377,12 +377,11 @@ void QueueLater(SdlTarget& t, int number) {
 
 namespace {
 
-// The rows the copies write, cut into `bands` of whole rows: the first row and each band's height.
-std::pair<int, int> Bands(const std::vector<QueuedCopy>& copies, SDL_Surface* out, int bands, int* bottom) {
-    int top = out->h;
-    *bottom = 0;
-    for (const QueuedCopy& c : copies) top = std::min(top, c.cut.y), *bottom = std::max(*bottom, c.cut.y + c.cut.h);
-    return {top, (*bottom - top + bands - 1) / bands};
+// The output rows the copies write: the first, and one past the last.
+std::pair<int, int> RowsOf(const std::vector<QueuedCopy>& copies, SDL_Surface* out) {
+    int top = out->h, bottom = 0;
+    for (const QueuedCopy& c : copies) top = std::min(top, c.cut.y), bottom = std::max(bottom, c.cut.y + c.cut.h);
+    return {top, bottom};
 }
 
 // Waits for the copies under way (running those no helper has begun).
@@ -410,9 +409,9 @@ void StartCopies(SdlTarget& t) {
     q.pixels = 0;
     u.out = q.out;
     if (SDL_MUSTLOCK(u.out)) SDL_LockSurface(u.out);
-    int bottom = 0;
     const int count = std::min(static_cast<int>(u.bands.size()), kBandsEach * t.pool->Helpers());
-    const auto [top, rows] = Bands(u.copies, u.out, count, &bottom);
+    const auto [top, bottom] = RowsOf(u.copies, u.out);
+    const int rows = (bottom - top + count - 1) / count;
     for (int b = 0; b < count; ++b) {
         CopiesUnderWay::Band& band = u.bands[static_cast<size_t>(b)];
         band.batch = &u;
@@ -437,12 +436,10 @@ void FlushCopies(SdlTarget& t) {
     SDL_Surface* out = q.out;
     if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
     const int helpers = t.pool ? t.pool->Helpers() : 0;
-    int bottom = 0;
-    const int most = helpers > 0 && q.pixels >= kSharedPixels ? kBandsEach * (helpers + 1) : 1;
-    auto [top, rows] = Bands(q.copies, out, most, &bottom);
-    const int bands = std::clamp((bottom - top) / 8, 1, most);
-    rows = (bottom - top + bands - 1) / bands;
-    auto band = [&, top = top, rows = rows](int b) {
+    const auto [top, bottom] = RowsOf(q.copies, out);
+    const int bands = helpers > 0 && q.pixels >= kSharedPixels ? std::clamp((bottom - top) / 8, 1, kBandsEach * (helpers + 1)) : 1;
+    const int rows = (bottom - top + bands - 1) / bands;
+    auto band = [&, top = top, bottom = bottom](int b) {
         const int y0 = top + b * rows, y1 = std::min(bottom, y0 + rows);
         for (const QueuedCopy& c : q.copies) CarryOut(c, out, y0, y1);
     };

@@ -28,7 +28,7 @@ struct Frame {
         t.surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
         t.renderer = SDL_CreateSoftwareRenderer(t.surface);
         t.software = true;
-        if (helpers > 0) t.pool = std::make_unique<eng::WorkerPool>(helpers);
+        if (helpers > 0) t.StartHelpers(helpers);
     }
     // A backdrop of its own in every pixel, so what a copy leaves alone shows.
     void Fill() {
