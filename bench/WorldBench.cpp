@@ -8,11 +8,20 @@
 //
 //   build/release/brawl_bench --benchmark_filter=EngineFrame/
 //   build/release/brawl_bench --benchmark_filter=EngineFrameLong
+//
+// EngineGrowth runs the same worlds side by side, a round of frames each in
+// turn, so that a machine whose speed drifts from one minute to the next
+// (a shared host) slows every size alike and the growth between sizes is
+// still read true:
+//
+//   build/release/brawl_bench --benchmark_filter=EngineGrowth
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "engine/scene/World.h"
@@ -44,6 +53,7 @@ public:
 struct Clocks {
     double wall = 0, cpu = 0;  // seconds
     Clocks operator-(const Clocks& o) const { return {wall - o.wall, cpu - o.cpu}; }
+    Clocks operator+(const Clocks& o) const { return {wall + o.wall, cpu + o.cpu}; }
 };
 
 Clocks Now() {
@@ -90,6 +100,39 @@ void Sizes(benchmark::internal::Benchmark* b, int frames) {
     for (int n : {0, 100, 1000, 10000}) b->Args({n, frames});
     b->Iterations(frames)->Unit(benchmark::kMicrosecond);
 }
+
+// Worlds of 0, 100, 1,000 and 10,000 entities, 30,000 timed frames each,
+// run in turns of 500 frames.
+void BM_EngineGrowth(benchmark::State& state) {
+    constexpr std::array<int, 4> kSizes{0, 100, 1000, 10000};
+    constexpr int kFrames = 30000, kTurn = 500;
+    std::array<std::unique_ptr<eng::World>, kSizes.size()> worlds;
+    for (size_t i = 0; i < kSizes.size(); ++i) {
+        worlds[i] = std::make_unique<eng::World>(1);
+        Populate(*worlds[i], kSizes[i]);
+    }
+    std::array<Clocks, kSizes.size()> spent{};
+    for (auto _ : state) {
+        for (int done = 0; done < kFrames; done += kTurn)
+            for (size_t i = 0; i < kSizes.size(); ++i) {
+                const Clocks start = Now();
+                for (int f = 0; f < kTurn; ++f) worlds[i]->Frame(kFrame);
+                spent[i] = spent[i] + (Now() - start);
+            }
+    }
+    const double runs = static_cast<double>(state.iterations());
+    double ns[kSizes.size()] = {};
+    for (size_t i = 1; i < kSizes.size(); ++i) {
+        const Clocks engine = spent[i] - spent[0];
+        ns[i] = engine.wall * 1e9 / (runs * kSizes[i] * kFrames);
+        state.counters["wall_ns_" + std::to_string(kSizes[i])] = ns[i];
+        state.counters["cpu_ns_" + std::to_string(kSizes[i])] = engine.cpu * 1e9 / (runs * kSizes[i] * kFrames);
+    }
+    // Growth of the whole engine cost, 10 times the entities each step.
+    state.counters["growth_100_1000"] = 10 * ns[2] / ns[1];
+    state.counters["growth_1000_10000"] = 10 * ns[3] / ns[2];
+}
+BENCHMARK(BM_EngineGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_EngineFrame(benchmark::State& state) { EngineFrame(state); }
 BENCHMARK(BM_EngineFrame)->Apply([](auto* b) { Sizes(b, 3000); });
