@@ -223,6 +223,7 @@ void World::WakeBehaviour(Behaviour& b) {
 void World::Attached(Entity& e, Behaviour& b) {
     const TypeId kind = b.Kind();
     if (kind >= byKind_.size()) byKind_.resize(kind + 1u);
+    if (byKind_[kind].empty()) ++kindsVersion_;
     b.kindSlot_ = static_cast<uint32_t>(byKind_[kind].size());
     byKind_[kind].push_back(&b);
     if (e.built_ && e.activeInHierarchy_) WakeBehaviour(*e.behaviours_.back());

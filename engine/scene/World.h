@@ -74,9 +74,21 @@ public:
     template <class T, class Fn>
     void ForEachBehaviour(Fn&& fn) const {
         const TypeId want = BehaviourTypes::Of<T>();
-        for (const std::vector<Behaviour*>& list : byKind_)
-            if (!list.empty() && list.front()->template As<T>(want))
-                for (Behaviour* b : list) fn(*static_cast<T*>(b));
+        if (want >= kindsThatAre_.size()) kindsThatAre_.resize(want + 1u);
+        if (kindsThatAre_[want].version != kindsVersion_) {
+            // Which classes are a T is worked out again only when a class's list
+            // fills, not on every call (the UI asks every frame). A list that
+            // empties may stay in the answer: walking it costs nothing.
+            KindsThatAre& found = kindsThatAre_[want];
+            found.kinds.clear();
+            for (size_t k = 0; k < byKind_.size(); ++k)
+                if (!byKind_[k].empty() && byKind_[k].front()->template As<T>(want))
+                    found.kinds.push_back(static_cast<TypeId>(k));
+            found.version = kindsVersion_;
+        }
+        // Indexed afresh each turn: `fn` may ask for another class, which can grow the cache.
+        for (size_t i = 0; i < kindsThatAre_[want].kinds.size(); ++i)
+            for (Behaviour* b : byKind_[kindsThatAre_[want].kinds[i]]) fn(*static_cast<T*>(b));
     }
 
     /// Calls `op` on the active entity named `entity`; false if none answers.
@@ -161,6 +173,12 @@ private:
     HookList fixedUpdate_{0}, update_{1}, lateUpdate_{2};
     std::vector<Entity*> destroyQueue_;
     std::vector<std::vector<Behaviour*>> byKind_;  ///< live behaviours by their own class (TypeId)
+    struct KindsThatAre {
+        uint64_t version = UINT64_MAX;
+        std::vector<TypeId> kinds;  ///< classes that are a T and had live behaviours when worked out
+    };
+    mutable std::vector<KindsThatAre> kindsThatAre_;  ///< by T's TypeId, for ForEachBehaviour
+    uint64_t kindsVersion_ = 0;                       ///< bumped when a list of byKind_ fills
     std::vector<Ref<Entity>> destroyScratch_;  ///< DestroyDue's copy of the queue
 
     Input input_;

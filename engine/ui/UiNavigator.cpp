@@ -22,23 +22,22 @@ std::optional<NavDirection> Pushed(const Input& in) {
 
 void UiNavigator::Update(Input& input, UiSystem& ui, float seconds) {
     ui.ForgetClosedScreens();
-    if (!ui.Focused()) {
+    const bool enter = input.GetKeyDown(Key::Enter);
+    const bool back = input.GetKeyDown(Key::Back) || input.GetKeyDown(Key::Escape);
+    const std::optional<NavDirection> d = Pushed(input);
+    // Finding the focus walks the whole UI: only worth it when a key or a push asks for it.
+    if ((!enter && !back && !d) || !ui.Focused()) {
         held_ = false;
         return;
     }
-    if (input.GetKeyDown(Key::Enter)) {
+    if (enter) {
         input.HoldBackHeld();
         ui.Submit();
         return;
     }
-    if (input.GetKeyDown(Key::Back) || input.GetKeyDown(Key::Escape)) {
+    if (back) {
         input.HoldBackHeld();
         ui.Back();
-        return;
-    }
-    const std::optional<NavDirection> d = Pushed(input);
-    if (!d) {
-        held_ = false;
         return;
     }
     if (!held_ || *d != direction_) {

@@ -13,6 +13,8 @@ struct Fighter : eng::Behaviour {};
 struct Brawler : Fighter {};
 struct Boxer final : Brawler {};
 struct Prop : eng::Behaviour {};
+struct Kicker : Fighter {};  // only ever made after the world has been asked for Fighters
+struct Referee : eng::Behaviour {};
 
 struct EntityGet : ::testing::Test {
     eng::World world{1};
@@ -85,4 +87,41 @@ TEST_F(EntityGet, TheWorldListsLiveBehavioursByClassAndForgetsDestroyedOnes) {
     world.Frame(1.0 / 60);
     EXPECT_EQ(listed.operator()<Fighter>(), sorted({boxerC}));
     EXPECT_EQ(listed.operator()<Prop>().size(), 1u);
+}
+
+TEST_F(EntityGet, TheListByClassFollowsClassesThatComeGoAndComeBack) {
+    // Which classes are a T is kept between calls: it must follow a class seen
+    // for the first time, a class whose last behaviour went, and one that came back.
+    auto count = [&]<class T>() {
+        int n = 0;
+        world.ForEachBehaviour<T>([&](T&) { ++n; });
+        return n;
+    };
+    eng::Entity* a = world.CreateEntity("a");
+    a->Add<Brawler>();
+    EXPECT_EQ(count.operator()<Fighter>(), 1);
+
+    eng::Entity* b = world.CreateEntity("b");
+    b->Add<Kicker>();  // a class new to the world
+    EXPECT_EQ(count.operator()<Fighter>(), 2);
+
+    world.Destroy(a);  // the last Brawler
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(count.operator()<Fighter>(), 1);
+    EXPECT_EQ(count.operator()<Brawler>(), 0);
+
+    world.CreateEntity("c")->Add<Brawler>();
+    world.CreateEntity("d")->Add<Boxer>();
+    EXPECT_EQ(count.operator()<Brawler>(), 2);
+    EXPECT_EQ(count.operator()<Fighter>(), 3);
+
+    // Asking for another class while walking one (its first time asked) leaves the walk whole.
+    world.CreateEntity("e")->Add<Referee>();
+    int fighters = 0, refereesSeen = 0;
+    world.ForEachBehaviour<Fighter>([&](Fighter&) {
+        ++fighters;
+        refereesSeen += count.operator()<Referee>();
+    });
+    EXPECT_EQ(fighters, 3);
+    EXPECT_EQ(refereesSeen, 3);
 }
