@@ -46,18 +46,20 @@ int RunHeadless(App& app, const Options& options) {
     };
 
     FrameStats stats;
+    // The clock is read only for --stats: a bot run is a few microseconds a frame.
+    const auto now = [&] { return options.stats ? Clock::now() : Clock::time_point{}; };
     while (true) {
-        const auto t0 = Clock::now();
+        const auto t0 = now();
         if (!app.Step()) break;
-        const auto t1 = Clock::now();
+        const auto t1 = now();
         const std::vector<std::string> due = plan.FilesAt(app.FramesRun());
         if (options.stats || !due.empty()) {
             draw();
             stats.FirstFrame();
             save(due);
         }
-        const auto t2 = Clock::now();
-        stats.Add(Ms(t0, t1), Ms(t1, t2), Ms(t0, t2));
+        const auto t2 = now();
+        if (options.stats) stats.Add(Ms(t0, t1), Ms(t1, t2), Ms(t0, t2));
     }
     if (const auto atEnd = plan.FilesAtEnd(app.FramesRun()); !atEnd.empty()) {
         draw();
