@@ -30,24 +30,42 @@ struct ArtRandom {
     float Range(float a, float b) { return a + (b - a) * Next(); }
 };
 
+// Colour variables set by a repeat, and those of the repeats around it.
+struct VarScope {
+    ColorMap vars;
+    const VarScope* outer = nullptr;
+};
+
 // Where a shape description is read: for errors, colours and the placement
 // of repeated instances (a translation and a scale, applied at load time).
+// One is made for every key read, so it points into what its callers keep
+// alive, and the whole key is put together only for an error.
 struct Ctx {
-    std::string file;
-    std::string entry;
-    std::string key;
+    const std::string* file = nullptr;
+    const std::string* entry = nullptr;
+    const Ctx* parent = nullptr;  ///< the enclosing key's place
+    std::string sub;              ///< this key's own part
     const ColorMap* palette = nullptr;
-    std::vector<ColorMap> vars;  // colour variables of the enclosing repeats, innermost last
+    const VarScope* vars = nullptr;  ///< of the innermost enclosing repeat
     Vec2 offset;
     Vec2 scale{1, 1};
     Color outlineColor{0.08f, 0.07f, 0.09f, 1};
     float outlineWidth = 0;
 
-    [[noreturn]] void Fail(const std::string& message) const { throw ContentError(file, entry, key, message); }
+    std::string Key() const {
+        if (!parent) return sub;
+        const std::string above = parent->Key();
+        return above.empty() ? sub : above + "." + sub;
+    }
+    [[noreturn]] void Fail(const std::string& message) const {
+        throw ContentError(file ? *file : std::string(), entry ? *entry : std::string(), Key(), message);
+    }
     Vec2 Place(Vec2 p) const { return {offset.x + p.x * scale.x, offset.y + p.y * scale.y}; }
-    Ctx At(const std::string& sub) const {
+    /// The place of key `part` inside this one; valid while this one is.
+    Ctx At(std::string part) const {
         Ctx c = *this;
-        c.key = key.empty() ? sub : key + "." + sub;
+        c.parent = this;
+        c.sub = std::move(part);
         return c;
     }
 };
@@ -140,8 +158,8 @@ Color ParseColor(const Json& j, const Ctx& c) {
             c.Fail("bad colour '" + text + "'");
     } else if (!text.empty() && text[0] == '$') {
         bool found = false;
-        for (auto it = c.vars.rbegin(); it != c.vars.rend() && !found; ++it)
-            if (auto v = it->find(text.substr(1)); v != it->end()) col = v->second, found = true;
+        for (const VarScope* scope = c.vars; scope && !found; scope = scope->outer)
+            if (auto v = scope->vars.find(text.substr(1)); v != scope->vars.end()) col = v->second, found = true;
         if (!found) c.Fail("colour variable '" + text + "' is not set by an enclosing repeat");
     } else {
         auto it = c.palette ? c.palette->find(text) : ColorMap::const_iterator{};
@@ -289,14 +307,14 @@ void ParseRepeat(const Json& j, std::vector<ArtShape>& out, const Ctx& c) {
         const float jx = rng.Range(-jitter.x, jitter.x), jy = rng.Range(-jitter.y, jitter.y);
         const float kx = rng.Range(sx.first, sx.second), ky = rng.Range(sy.first, sy.second);
         const float roll = rng.Next();
-        ColorMap vars;
+        VarScope scope{{}, c.vars};
         for (auto& [name, cols] : colorVars)
-            vars[name] = cols[std::min(cols.size() - 1, static_cast<size_t>(rng.Next() * cols.size()))];
+            scope.vars[name] = cols[std::min(cols.size() - 1, static_cast<size_t>(rng.Next() * cols.size()))];
         if (roll >= chance) continue;
         Ctx inner = c.At("shapes");
         inner.offset = c.Place(at + step * static_cast<float>(i) + Vec2{jx, jy});
         inner.scale = {c.scale.x * kx, c.scale.y * ky};
-        inner.vars.push_back(std::move(vars));
+        inner.vars = &scope;
         ParseShapes(j["shapes"], out, inner);
     }
 }
@@ -657,13 +675,14 @@ void ParseRig(const Json& j, ArtEntry& e, Ctx c) {
 
 std::unique_ptr<ArtEntry> ParseEntry(const std::string& name, const Json& j, const Ctx& fileCtx, int& frames) {
     Ctx c = fileCtx;
-    c.entry = name;
-    c.key.clear();
+    c.entry = &name;
+    c.parent = nullptr;
+    c.sub.clear();
     if (!j.is_object()) c.Fail("expected an entry object");
     CheckKeys(j, {"shapes", "duration", "loop", "clock", "outline", "rig", "attach", "frames"}, c);
     auto e = std::make_unique<ArtEntry>();
     e->name = name;
-    e->file = c.file;
+    e->file = *c.file;
     if (auto it = j.find("outline"); it != j.end()) ApplyOutline(*it, c);
     if (auto it = j.find("shapes"); it != j.end()) ParseShapes(*it, e->shapes, c.At("shapes"));
     e->duration = NumOr(j, "duration", 1, c);
@@ -750,7 +769,7 @@ void ArtLibrary::LoadFolder(const ContentFiles& files, std::string_view folder) 
 void ArtLibrary::LoadText(std::string_view json, const std::string& file) {
     const Json doc = JsonReader::Parse(json, file);
     Ctx c;
-    c.file = file;
+    c.file = &file;
     if (!doc.is_object()) c.Fail("expected an object with \"images\"");
     CheckKeys(doc, {"palette", "images"}, c);
     ColorMap palette;
@@ -765,12 +784,12 @@ void ArtLibrary::LoadText(std::string_view json, const std::string& file) {
     for (auto& [name, j] : doc["images"].items()) {
         if (name.empty() || name.find_first_of("@/") != std::string::npos) {
             Ctx bad = c;
-            bad.entry = name;
+            bad.entry = &name;
             bad.Fail("an image name may not be empty or hold '@' or '/'");
         }
         if (names_.count(name)) {
             Ctx dup = c;
-            dup.entry = name;
+            dup.entry = &name;
             dup.Fail("an image of this name is already loaded (from " + names_.at(name).entry->file + ")");
         }
         int frames = 0;

@@ -123,3 +123,58 @@ TEST(ArtLibrary, SecondDefinitionOfANameIsRefused) {
         EXPECT_NE(std::string(e.what()).find("one.json"), std::string::npos) << e.what();
     }
 }
+
+TEST(ArtLibrary, AnErrorNamesTheEntryAndTheWholeKeyDownToIt) {
+    struct Case {
+        const char* text;
+        const char* entry;
+        const char* field;
+    } cases[] = {
+        {R"({ "images": { "A": { "shapes": [ { "type": "circle", "radius": 1 },
+                                             { "type": "circle", "radius": 1, "fill": "mauve" } ] } } })",
+         "A", "shapes.1.fill"},
+        {R"({ "images": { "B": { "shapes": [ { "type": "repeat", "count": 2, "shapes": [
+              { "type": "repeat", "count": 2, "shapes": [ { "type": "circle", "radius": [1, 2, 3] } ] } ] } ] } } })",
+         "B", "shapes.0.shapes.0.shapes.0.radius"},
+        {R"({ "images": { "C": { "rig": { "bones": [ { "name": "x" } ],
+              "poses": { "p": { "keys": [ { "t": 0.5 }, { "t": 2 } ] } } } } } })",
+         "C", "rig.poses.p.keys.1.t"},
+        {R"({ "images": { "D": { "duration": 0, "shapes": [] } } })", "D", "duration"},
+    };
+    for (const Case& c : cases) {
+        eng::ArtLibrary lib;
+        try {
+            lib.LoadText(c.text, "bad.json");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const eng::ContentError& e) {
+            EXPECT_EQ(e.File(), "bad.json");
+            EXPECT_EQ(e.EntityPath(), c.entry) << e.what();
+            EXPECT_EQ(e.Field(), c.field) << e.what();
+        }
+    }
+}
+
+TEST(ArtLibrary, ColourVariablesReachThroughNestedRepeats) {
+    // The inner repeat sets its own variable; the outer one's stays visible,
+    // and an inner one of the same name hides it.
+    eng::ArtLibrary lib;
+    lib.LoadText(R"({ "images": { "Rows": { "shapes": [
+        { "type": "repeat", "count": 2, "colors": { "a": ["#ff0000"], "b": ["#00ff00"] }, "shapes": [
+          { "type": "repeat", "count": 1, "colors": { "b": ["#0000ff"] }, "shapes": [
+            { "type": "circle", "radius": 1, "fill": "$a" },
+            { "type": "circle", "radius": 1, "fill": "$b" } ] } ] } ] } } })",
+                 "rows.json");
+    const auto& shapes = lib.Find("Rows").entry->shapes;
+    ASSERT_EQ(shapes.size(), 4u);
+    for (size_t i = 0; i < shapes.size(); i += 2) {
+        EXPECT_FLOAT_EQ(shapes[i].fill.from.r, 1.0f);
+        EXPECT_FLOAT_EQ(shapes[i].fill.from.g, 0.0f);
+        EXPECT_FLOAT_EQ(shapes[i + 1].fill.from.b, 1.0f);
+        EXPECT_FLOAT_EQ(shapes[i + 1].fill.from.g, 0.0f);
+    }
+    eng::ArtLibrary unset;
+    EXPECT_THROW(unset.LoadText(R"({ "images": { "X": { "shapes": [
+        { "type": "repeat", "count": 1, "shapes": [ { "type": "circle", "radius": 1, "fill": "$a" } ] } ] } } })",
+                                "x.json"),
+                 eng::ContentError);
+}
