@@ -4,6 +4,8 @@
 
 #include "engine/content/AssetCatalog.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -177,4 +179,53 @@ TEST(ArtLibrary, ColourVariablesReachThroughNestedRepeats) {
         { "type": "repeat", "count": 1, "shapes": [ { "type": "circle", "radius": 1, "fill": "$a" } ] } ] } } })",
                                 "x.json"),
                  eng::ContentError);
+}
+
+TEST(ArtLibrary, AFolderLoadsAsItsFilesWouldOneAfterAnother) {
+    // Files are parsed side by side but added in name order, so the result and
+    // the error reported are those of loading them one by one.
+    auto image = [](const std::string& name) {
+        return "\"" + name + "\": { \"shapes\": [ { \"type\": \"circle\", \"radius\": 1 } ] }";
+    };
+    const std::string broken = R"("Broken": { "shapes": [ { "type": "blob" } ] })";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        const char* says;  // nullptr: loads
+        const char* in;    // the file the error names
+    } cases[] = {
+        {"good files", {{"a.json", "{ \"images\": { " + image("A") + ", " + image("B") + " } }"},
+                        {"b.json", "{ \"images\": { " + image("C") + " } }"},
+                        {"c.json", "{ \"images\": { " + image("D") + " } }"}}, nullptr, nullptr},
+        {"a clash before a broken entry", {{"a.json", "{ \"images\": { " + image("A") + " } }"},
+                                           {"b.json", "{ \"images\": { " + image("A") + ", " + broken + " } }"}},
+         "already loaded", "b.json"},
+        {"a broken entry before a clash", {{"a.json", "{ \"images\": { " + image("A") + " } }"},
+                                           {"b.json", "{ \"images\": { " + broken + ", " + image("A") + " } }"}},
+         "unknown shape type", "b.json"},
+        {"the first broken file", {{"a.json", "{ \"images\": { " + image("A") + " } }"},
+                                   {"b.json", "{ \"images\": "},
+                                   {"c.json", "{ \"images\": { " + broken + " } }"}},
+         "malformed JSON", "b.json"},
+        {"a bad name that is also loaded", {{"a.json", "{ \"images\": { \"F\": { \"frames\": 2, \"shapes\": [ { \"type\": \"circle\", \"radius\": 1 } ] } } }"},
+                                            {"b.json", "{ \"images\": { " + image("F/1") + " } }"}},
+         "may not be empty or hold", "b.json"},
+    };
+    for (const Case& c : cases) {
+        test::ScratchFolder folder("art-folder");
+        for (const auto& [name, text] : c.files) folder.Write(name, text);
+        eng::ArtLibrary lib;
+        try {
+            lib.LoadFolder(eng::ContentFiles(folder.Path().string()), "");
+            EXPECT_EQ(c.says, nullptr) << c.what << ": loaded";
+            if (c.says) continue;
+            std::vector<std::string> order;
+            for (const auto& e : lib.Entries()) order.push_back(e->name);
+            EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C", "D"})) << c.what;
+        } catch (const eng::ContentError& e) {
+            ASSERT_NE(c.says, nullptr) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_EQ(e.File(), folder / c.in) << c.what;
+        }
+    }
 }
