@@ -121,7 +121,7 @@ void BM_EngineGrowth(benchmark::State& state) {
             }
     }
     const double runs = static_cast<double>(state.iterations());
-    double ns[kSizes.size()] = {};
+    std::array<double, kSizes.size()> ns{};
     for (size_t i = 1; i < kSizes.size(); ++i) {
         const Clocks engine = spent[i] - spent[0];
         ns[i] = engine.wall * 1e9 / (runs * kSizes[i] * kFrames);

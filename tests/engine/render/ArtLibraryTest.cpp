@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/content/AssetCatalog.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentFiles.h"
@@ -22,6 +24,16 @@ const char* kRig = R"({
         "wave": { "base": "stand", "cycle": true, "keys": [ { "t": 0 }, { "t": 0.5, "arm": 150 } ] } } } }
   }
 })";
+
+// The error loading `text` as "bad.json" into `lib` raises, or none when it loads.
+std::optional<eng::ContentError> LoadError(eng::ArtLibrary& lib, const char* text) {
+    try {
+        lib.LoadText(text, "bad.json");
+    } catch (const eng::ContentError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -103,15 +115,15 @@ TEST(ArtLibrary, SetUpErrorsNameFileImageAndKey) {
     };
     for (const Case& c : cases) {
         eng::ArtLibrary lib;
-        try {
-            lib.LoadText(c.text, "bad.json");
+        const std::optional<eng::ContentError> e = LoadError(lib, c.text);
+        if (!e) {
             ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const eng::ContentError& e) {
-            const std::string msg = e.what();
-            EXPECT_NE(msg.find("bad.json"), std::string::npos) << msg;
-            EXPECT_NE(msg.find(c.says), std::string::npos) << msg;
-            EXPECT_TRUE(lib.Names().empty()) << "a bad file adds none of its names";
+            continue;
         }
+        const std::string msg = e->what();
+        EXPECT_NE(msg.find("bad.json"), std::string::npos) << msg;
+        EXPECT_NE(msg.find(c.says), std::string::npos) << msg;
+        EXPECT_TRUE(lib.Names().empty()) << "a bad file adds none of its names";
     }
 }
 
@@ -145,14 +157,14 @@ TEST(ArtLibrary, AnErrorNamesTheEntryAndTheWholeKeyDownToIt) {
     };
     for (const Case& c : cases) {
         eng::ArtLibrary lib;
-        try {
-            lib.LoadText(c.text, "bad.json");
+        const std::optional<eng::ContentError> e = LoadError(lib, c.text);
+        if (!e) {
             ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const eng::ContentError& e) {
-            EXPECT_EQ(e.File(), "bad.json");
-            EXPECT_EQ(e.EntityPath(), c.entry) << e.what();
-            EXPECT_EQ(e.Field(), c.field) << e.what();
+            continue;
         }
+        EXPECT_EQ(e->File(), "bad.json");
+        EXPECT_EQ(e->EntityPath(), c.entry) << e->what();
+        EXPECT_EQ(e->Field(), c.field) << e->what();
     }
 }
 
@@ -182,8 +194,8 @@ TEST(ArtLibrary, ColourVariablesReachThroughNestedRepeats) {
 }
 
 TEST(ArtLibrary, AFolderLoadsAsItsFilesWouldOneAfterAnother) {
-    // Files are parsed side by side but added in name order, so the result and
-    // the error reported are those of loading them one by one.
+    // Files load in name order: the entries come in that order, and of several
+    // faults the one reported is the first met reading file after file.
     auto image = [](const std::string& name) {
         return "\"" + name + "\": { \"shapes\": [ { \"type\": \"circle\", \"radius\": 1 } ] }";
     };
