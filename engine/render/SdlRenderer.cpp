@@ -80,7 +80,6 @@ SDL_Texture* ReadableTexture(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
-
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height, const ArtLibrary& art,

@@ -197,7 +197,7 @@ bool CarryOutStretched(const QueuedCopy& c, const Tint& mod, SDL_Surface* out, i
     row.resize(static_cast<size_t>(run));
     const bool plain = mod.None();
     for (int y = y0; y < y1; ++y) {
-        const double v = c.ib * px + c.id * (y + 0.5) + c.ity + c.ib * 0;  // v0 plus the first column's (zero) step, to the bit
+        const double v = c.ib * px + c.id * (y + 0.5) + c.ity;  // the row's v0: every column steps it by zero
         if (!(v >= 0 && v < c.h)) continue;
         const uint32_t* s = SrcRow(c, static_cast<int>(v));
         uint32_t* d = OutRow(out, y) + x0 + first;

@@ -25,13 +25,15 @@ const char* kRig = R"({
   }
 })";
 
-// The error loading `text` as "bad.json" into `lib` raises, or none when it loads.
+// The error loading `text` as "bad.json" into `lib` raises; none, and a
+// failed test, when it loads.
 std::optional<eng::ContentError> LoadError(eng::ArtLibrary& lib, const char* text) {
     try {
         lib.LoadText(text, "bad.json");
     } catch (const eng::ContentError& e) {
         return e;
     }
+    ADD_FAILURE() << "accepted: " << text;
     return std::nullopt;
 }
 
@@ -116,10 +118,7 @@ TEST(ArtLibrary, SetUpErrorsNameFileImageAndKey) {
     for (const Case& c : cases) {
         eng::ArtLibrary lib;
         const std::optional<eng::ContentError> e = LoadError(lib, c.text);
-        if (!e) {
-            ADD_FAILURE() << "accepted: " << c.text;
-            continue;
-        }
+        if (!e) continue;
         const std::string msg = e->what();
         EXPECT_NE(msg.find("bad.json"), std::string::npos) << msg;
         EXPECT_NE(msg.find(c.says), std::string::npos) << msg;
@@ -158,10 +157,7 @@ TEST(ArtLibrary, AnErrorNamesTheEntryAndTheWholeKeyDownToIt) {
     for (const Case& c : cases) {
         eng::ArtLibrary lib;
         const std::optional<eng::ContentError> e = LoadError(lib, c.text);
-        if (!e) {
-            ADD_FAILURE() << "accepted: " << c.text;
-            continue;
-        }
+        if (!e) continue;
         EXPECT_EQ(e->File(), "bad.json");
         EXPECT_EQ(e->EntityPath(), c.entry) << e->what();
         EXPECT_EQ(e->Field(), c.field) << e->what();
